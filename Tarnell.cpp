@@ -1,0 +1,20 @@
+#include "Exception.h"
+#include "Picimage.h"
+#include "Picu.h"
+#include "Picu2.h"
+#include "TApplication.h"
+
+int main()
+{
+    try {
+        Application->Initialize();
+        Application->Title = "Tarnell";
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->Run();
+    } catch (Exception &E) {
+        Application->ShowException(&E);
+    }
+    return 0;
+}

@@ -1,0 +1,183 @@
+#include "Picu.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "FloatRules.h"
+#include "NumberText.h"
+#include "Picimage.h"
+#include "Picu2.h"
+#include "Splitth.h"
+#include "TApplication.h"
+#include "TViewParameters.h"
+
+extern const char PicuStoredLayout[];
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner)
+{
+    Publish("BitBtn1", BitBtn1);
+    Publish("OpenDialog1", OpenDialog1);
+    Publish("BitBtn2", BitBtn2);
+    Publish("Edit2", Edit2);
+    Publish("BitBtn4", BitBtn4);
+    Publish("Edit3", Edit3);
+    Publish("Label1", Label1);
+    Publish("Label2", Label2);
+    Publish("Edit4", Edit4);
+    Publish("Edit5", Edit5);
+    Publish("BitBtn3", BitBtn3);
+    Publish("MainMenu1", MainMenu1);
+    Publish("FormCreate", &TForm1::FormCreate);
+    Publish("FormClose", &TForm1::FormClose);
+    Publish("BitBtn1Click", &TForm1::BitBtn1Click);
+    Publish("BitBtn2Click", &TForm1::BitBtn2Click);
+    Publish("BitBtn3Click", &TForm1::BitBtn3Click);
+    Publish("BitBtn4Click", &TForm1::BitBtn4Click);
+    Publish("Edit3Change", &TForm1::Edit3Change);
+}
+
+TForm1::~TForm1() { ReleaseStore(); }
+
+const char *TForm1::StoredLayout() { return PicuStoredLayout; }
+
+void TForm1::FormCreate(TObject *)
+{
+    CreateEmptyStore();
+    DragAcceptFiles(this, true);
+}
+
+void TForm1::FormClose(TObject *, TCloseAction &) { ReleaseStore(); }
+
+void TForm1::BitBtn1Click(TObject *) { new KestroTh(false); }
+
+void TForm1::BitBtn3Click(TObject *) { Form3->Show(); }
+
+void TForm1::BitBtn4Click(TObject *)
+{
+    Form2->Image1->Canvas->Brush->Color = clWhite;
+    Form2->Image1->Canvas->FillRect(Rect(0, 0, 800, 600));
+}
+
+void TForm1::Edit3Change(TObject *) {}
+
+namespace {
+
+// An empty selection text takes its default; anything else, blanks included,
+// must be an integer.
+int SelectionValue(TEdit *Edit, int Default)
+{
+    const String text = Edit->Text;
+    return text.empty() ? Default : StrToInt(text);
+}
+
+} // namespace
+
+void TForm1::BitBtn2Click(TObject *)
+{
+    if (String(OpenDialog1->FileName).empty()) {
+        BitBtn1->Click();
+        return;
+    }
+    Form2->Visible = true;
+    Form2->Image1->Canvas->Brush->Color = clWhite;
+    Form2->Image1->Canvas->FillRect(Rect(0, 0, 800, 600));
+
+    TViewParameters view;
+    view.Read(750.0L, 500.0L);
+    const int firstColumn = SelectionValue(Edit2, 1);
+    const int lastColumn = SelectionValue(Edit3, firstColumn);
+    const int firstRecord = SelectionValue(Edit4, 1);
+    const int lastRecord = SelectionValue(Edit5, firstRecord);
+
+    TCanvas *canvas = Form2->Image1->Canvas;
+    canvas->Pen->Color = clBlack;
+    canvas->Pen->Mode = pmBlack;
+    canvas->MoveTo(10, 0);
+    canvas->LineTo(10, 600);
+    const int row0 = TruncToInt(500.0L + static_cast<long double>(view.YStart) * view.YZoom);
+    const int col0 = TruncToInt(10.0L - static_cast<long double>(view.XStart) * view.XZoom);
+    canvas->MoveTo(col0, row0);
+    canvas->LineTo(800, row0);
+    canvas->TextOut(10, 10, "X:" + FloatToStr(view.XStart));
+    Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
+                     "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
+
+    // The loop state is this pass's own; the store's bounds are read again
+    // after every yield, because a nested pass, a load or the main window
+    // closing can change or release the store meanwhile. Ranges that start
+    // before the store are cut to it.
+    for (int r = std::max(firstRecord - 1, 0); r < lastRecord && r < RecordCount; ++r) {
+        for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
+            Application->ProcessMessages();
+            if (!Form2->Visible || Application->Terminated())
+                return;
+            canvas->Pen->Color = static_cast<TColor>(std::rand() % 23625362);
+            if (r >= RecordCount || c >= ColumnCount)
+                break;
+            for (int row = 0; row < RowCount; ++row) {
+                const float x = Samples[r][row][0];
+                const float y = StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
+                const long double dx = (static_cast<long double>(x) - view.XStart) * view.XZoom;
+                const long double dy = (static_cast<long double>(y) - view.YStart) * view.YZoom;
+                const int px = TruncToInt(dx + 10.0L);
+                const int py = TruncToInt(500.0L - dy);
+                if (row == 0)
+                    canvas->MoveTo(px, py);
+                else
+                    canvas->LineTo(px, py);
+                canvas->Pen->Mode = pmNotCopy;
+                canvas->Ellipse(TruncToInt(dx + 8.0L), TruncToInt(500.0L - dy + 2.0L), TruncToInt(dx + 12.0L),
+                                TruncToInt(500.0L - dy - 2.0L));
+                if (dx > 750.0L)
+                    break;
+            }
+        }
+    }
+}
+
+void TForm1::Dispatch(TMessage &Message)
+{
+    if (Message.Msg == WM_DROPFILES)
+        WMDropFiles(Message);
+    else
+        TForm::Dispatch(Message);
+}
+
+void TForm1::WMDropFiles(TMessage &Message)
+{
+    char path[260];
+    const HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
+    DragQueryFile(drop, 0, path, sizeof path);
+    OpenDialog1->FileName = String(path);
+    DragFinish(drop);
+    FileDropped = 1;
+    new KestroTh(false);
+}
+
+void TForm1::SyncStoreFields()
+{
+    RecordCount = store_.RecordCount;
+    RowCount = store_.RowCount;
+    ColumnCount = store_.ColumnCount;
+    Samples = store_.Samples;
+}
+
+void TForm1::CreateEmptyStore()
+{
+    store_ = SampleTable::Build(0, 0, 0);
+    SyncStoreFields();
+}
+
+void TForm1::ReplaceStore(SampleTable &&Table)
+{
+    store_ = std::move(Table);
+    SyncStoreFields();
+}
+
+void TForm1::ReleaseStore()
+{
+    store_.Release();
+    SyncStoreFields();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "String.h"
+
+// Conversions between numbers and their texts. The decimal separator is always '.', whatever locale the
+// process runs in (the display toolkit switches to the user's locale at start-up, so nothing here may rely
+// on the C library's locale-dependent parsing or printing).
+
+// Reads [blanks] [+|-] digits-with-at-most-one-'.' [(E|e) [+|-] digits] [blanks], where blanks are spaces
+// only and the digits on either side of the '.' may be missing ("." reads as 0). The result is correctly
+// rounded to long double; underflow gives a subnormal or zero. Anything else, or a value beyond the
+// long double range, raises EConvertError "'<text>' is not a valid floating point value".
+long double StrToFloat(const String &text);
+
+// Reads [blanks] [+|-] decimal-digits within the 32-bit signed range. Nothing may follow the digits, not
+// even blanks, and hexadecimal forms are not accepted. Otherwise raises EConvertError
+// "'<text>' is not a valid integer value".
+int StrToInt(const String &text);
+
+String IntToStr(int value);
+String IntToStr(long long value);
+
+// General format with at most 15 significant digits: fixed notation for 0.0001 <= |x| < 1E15 (judged after
+// rounding), otherwise "1.5E-7" style; trailing zeros and a bare '.' are dropped; -0 prints as "0".
+// Infinities and NaN print as "INF", "-INF" and "NAN".
+String FloatToStr(long double value);

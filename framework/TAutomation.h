@@ -1,0 +1,16 @@
+#pragma once
+
+#include "String.h"
+
+// Stands in for the user and the platform's boxes when the program is driven
+// by a script instead of a person.
+class TAutomation {
+public:
+    virtual ~TAutomation() = default;
+    // Replaces the message loop; returns when the run is over.
+    virtual void Run() = 0;
+    // A question box; returns the identifier of the button "pressed".
+    virtual int QuestionBox(const String &Text, const String &Caption, int Flags) = 0;
+    // An error box, acknowledged at once.
+    virtual void ErrorBox(const String &Caption, const String &Text) = 0;
+};

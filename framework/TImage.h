@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "TBitmap.h"
+#include "TCanvas.h"
+#include "TControl.h"
+
+// An image control that owns a bitmap and shows it stretched to its client
+// area. The bitmap is made at the first canvas request, at the control's size
+// then, and never resized or replaced afterwards.
+class TImage : public TControl {
+public:
+    using TControl::TControl;
+    ~TImage() override;
+
+    TCanvas *GetCanvas();
+    TPointerProperty<TImage, TCanvas, &TImage::GetCanvas> Canvas{this};
+    // The picture, or null before the first canvas request.
+    const TBitmap *Picture() const { return bitmap_.get(); }
+    // Writes the picture as a PNG file; false when there is none or writing fails.
+    bool SaveToFile(const String &Path) const;
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    void SetStoredProperty(const String &Name, const String &Value) override;
+    void BindStoredEvent(const String &Event, const String &Handler) override;
+    const char *KindName() const override { return "TImage"; }
+    void CreatePeer(TForm *Form) override;
+
+private:
+    std::unique_ptr<TBitmap> bitmap_;
+    std::unique_ptr<TCanvas> canvas_;
+};

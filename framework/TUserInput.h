@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "String.h"
+
+class TControl;
+class TForm;
+class TEdit;
+class TCheckBox;
+
+// Input delivered the way a user's would be: through the widgets, so that a
+// disabled or hidden control, or a disabled window, does nothing. Each call
+// returns false when a user could not have done it.
+class TUserInput {
+public:
+    enum TMouseAction { maPress, maMove, maRelease };
+
+    static bool Click(TControl *Control);
+    static bool Type(TEdit *Edit, const String &Text);
+    static bool Toggle(TCheckBox *Box);
+    static bool Activate(TForm *Form);
+    static bool CloseButton(TForm *Form);
+    static bool Drop(TForm *Form, const std::vector<String> &Paths);
+    static bool Mouse(TControl *Control, TMouseAction Action, int X, int Y);
+
+    // The file dialogs now showing, oldest first, and their answers.
+    static int OpenDialogs();
+    static bool AnswerDialog(const String *Path); // null: cancel
+    // True when nothing is queued for the main thread and every thread has
+    // ended or waits for a user's answer.
+    static bool Idle();
+    // Handles messages until Idle() holds.
+    static void WaitIdle();
+    // Handles messages for up to the given time.
+    static void Pump(int Milliseconds);
+};

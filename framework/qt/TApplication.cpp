@@ -1,0 +1,187 @@
+#include "TApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "Exception.h"
+#include "TAutomation.h"
+#include "TForm.h"
+#include "TThread.h"
+#include "TWidgetPeer.h"
+
+namespace {
+
+TAutomation *g_automation = nullptr;
+QApplication *g_qt = nullptr;
+std::atomic<int> g_pendingPosts{0};
+std::atomic<bool> g_closed{false};
+
+// Qt wants argc and argv; the program itself reads no arguments.
+int g_argc = 1;
+char g_arg0[] = "tarnell";
+char *g_argv[] = {g_arg0, nullptr};
+
+void FinalizeAtExit() { Application->Finalize(); }
+
+} // namespace
+
+TApplication *Application = new TApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::InstallAutomation(TAutomation *Automation) { g_automation = Automation; }
+
+TAutomation *TApplication::Automation() { return g_automation; }
+
+void TApplication::Initialize()
+{
+    if (g_qt)
+        return;
+    // A scripted run has no display of its own.
+    if (g_automation)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qt = new QApplication(g_argc, g_argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::atexit(FinalizeAtExit);
+}
+
+void TApplication::SetTitle(String Value)
+{
+    title_ = std::move(Value);
+    if (g_qt)
+        QApplication::setApplicationName(ToQt(title_));
+}
+
+void TApplication::AddForm(TForm *Form, const char *Resource, const char *Text)
+{
+    forms_.push_back(Form);
+    Form->LoadStoredLayout(Resource, Text);
+}
+
+void TApplication::Run()
+{
+    TForm *main = MainForm();
+    if (!main)
+        return;
+    main->Visible = true;
+    if (g_automation)
+        g_automation->Run();
+    else if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    if (terminated_)
+        return;
+    terminated_ = true;
+    for (TForm *form : forms_)
+        if (form->Visible)
+            form->Hide();
+    QCoreApplication::quit();
+}
+
+int TApplication::MessageBox(const String &Text, const String &Caption, int Flags)
+{
+    if (g_automation)
+        return g_automation->QuestionBox(Text, Caption, Flags);
+    QMessageBox box(QMessageBox::NoIcon, ToQt(Caption), ToQt(Text), QMessageBox::NoButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    if ((Flags & 0x0F) == MB_OKCANCEL) {
+        box.addButton(QMessageBox::Ok);
+        box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.addButton(QMessageBox::Ok);
+    }
+    if (Flags & MB_ICONSTOP)
+        box.setIcon(QMessageBox::Critical);
+    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+}
+
+void TApplication::ShowError(const String &Message)
+{
+    const String text = ErrorBoxText(Message);
+    if (g_automation) {
+        g_automation->ErrorBox(title_, text);
+        return;
+    }
+    if (!g_qt) {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, ToQt(title_), ToQt(text), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void TApplication::ShowException(const std::exception *E)
+{
+    if (const auto *framework = dynamic_cast<const Exception *>(E))
+        ShowError(framework->Message);
+    else
+        ShowError(E ? E->what() : "Unknown error");
+}
+
+void TApplication::Deliver(const std::function<void()> &Handler)
+{
+    try {
+        Handler();
+    } catch (const Exception &E) {
+        ShowError(E.Message);
+    } catch (const std::bad_alloc &) {
+        ShowError("Out of memory");
+    } catch (const std::exception &E) {
+        ShowError(E.what());
+    }
+}
+
+bool TApplication::InMainThread() const
+{
+    return !g_qt || QThread::currentThread() == g_qt->thread();
+}
+
+void TApplication::Post(std::function<void()> Call)
+{
+    if (g_closed || !g_qt)
+        return;
+    ++g_pendingPosts;
+    QMetaObject::invokeMethod(
+        g_qt,
+        [Call = std::move(Call)] {
+            --g_pendingPosts;
+            Application->Deliver(Call);
+        },
+        Qt::QueuedConnection);
+}
+
+int TApplication::PendingPosts() const { return g_pendingPosts; }
+
+void TApplication::Finalize()
+{
+    if (finalized_)
+        return;
+    finalized_ = true;
+    // Workers still waiting for a dialog or the main thread are let go first,
+    // then joined, so none outlives the display.
+    TThread::ReleaseAll();
+    g_closed = true;
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        delete *it;
+    forms_.clear();
+    delete g_qt;
+    g_qt = nullptr;
+}

@@ -1,0 +1,70 @@
+#include "TImage.h"
+
+#include <QImage>
+
+#include "Exception.h"
+#include "TForm.h"
+#include "TFormLayout.h"
+#include "TFormWindow.h"
+#include "TImageWidget.h"
+#include "TWidgetPeer.h"
+
+TImage::~TImage() = default;
+
+void TImage::CreatePeer(TForm *Form)
+{
+    auto *widget = new TImageWidget(this, Form->Peer()->Widget);
+    AttachPeer(Form, std::make_unique<TWidgetPeer>(widget, false));
+}
+
+TCanvas *TImage::GetCanvas()
+{
+    if (!canvas_) {
+        bitmap_ = std::make_unique<TBitmap>(std::max(GetWidth(), 1), std::max(GetHeight(), 1));
+        canvas_ = std::make_unique<TCanvas>(*bitmap_);
+        auto *widget = static_cast<TImageWidget *>(Peer()->Widget.data());
+        canvas_->OnChange = [widget] { widget->MarkDirty(); };
+        widget->MarkDirty();
+    }
+    return canvas_.get();
+}
+
+void TImage::SetStoredProperty(const String &PropName, const String &Value)
+{
+    const TFormLayout::TItem item{PropName, Value, 0};
+    if (PropName == "Align") {
+        if (Value != "alClient")
+            throw Exception("unsupported alignment " + Value);
+        static_cast<TFormWindow *>(ParentForm()->Peer()->Widget.data())->ClientFill = Peer()->Widget;
+    } else if (PropName == "Stretch") {
+        // The picture is always shown stretched to the control.
+        if (!TFormLayout::BoolValue("", item))
+            throw Exception("an image must stretch its picture");
+    } else if (PropName == "Center" || PropName == "AutoSize" || PropName == "IncrementalDisplay") {
+        // No visible effect while the control fills its window and stretches.
+        TFormLayout::BoolValue("", item);
+    } else {
+        TControl::SetStoredProperty(PropName, Value);
+    }
+}
+
+void TImage::BindStoredEvent(const String &Event, const String &Handler)
+{
+    if (Event == "OnMouseDown")
+        OnMouseDown = ParentForm()->HandlerFor<TMouseEvent>(Handler, Event, Name);
+    else if (Event == "OnMouseUp")
+        OnMouseUp = ParentForm()->HandlerFor<TMouseEvent>(Handler, Event, Name);
+    else if (Event == "OnMouseMove")
+        OnMouseMove = ParentForm()->HandlerFor<TMouseMoveEvent>(Handler, Event, Name);
+    else
+        TControl::BindStoredEvent(Event, Handler);
+}
+
+bool TImage::SaveToFile(const String &Path) const
+{
+    if (!bitmap_)
+        return false;
+    const QImage picture(reinterpret_cast<const uchar *>(bitmap_->Bits()), bitmap_->Width(), bitmap_->Height(),
+                         bitmap_->Width() * 4, QImage::Format_RGB32);
+    return picture.save(ToQt(Path), "PNG");
+}

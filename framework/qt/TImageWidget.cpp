@@ -1,0 +1,119 @@
+#include "TImageWidget.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "TApplication.h"
+#include "TImage.h"
+#include "TShell.h"
+
+TImageWidget *TImageWidget::Pressing = nullptr;
+Qt::MouseButton TImageWidget::PressingButton = Qt::NoButton;
+
+TImageWidget::TImageWidget(TImage *Image, QWidget *Parent) : QWidget(Parent), image_(Image)
+{
+    // Moves are reported with or without a button held.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TImageWidget::MarkDirty()
+{
+    if (dirty_)
+        return;
+    dirty_ = true;
+    update();
+}
+
+void TImageWidget::paintEvent(QPaintEvent *)
+{
+    dirty_ = false;
+    const TBitmap *bitmap = image_->Picture();
+    if (!bitmap)
+        return;
+    // The bitmap's words are already in the display's pixel format.
+    const QImage picture(reinterpret_cast<const uchar *>(bitmap->Bits()), bitmap->Width(), bitmap->Height(),
+                         bitmap->Width() * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    // Nearest neighbour: canvas pixels stay sharp when stretched or scaled.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), picture);
+}
+
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton Button)
+{
+    switch (Button) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+TShiftState ShiftOf(const QMouseEvent *Event)
+{
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = Event->modifiers();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = Event->buttons();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+} // namespace
+
+void TImageWidget::mousePressEvent(QMouseEvent *Event)
+{
+    const QPoint p = Event->position().toPoint();
+    Pressing = this;
+    PressingButton = Event->button();
+    Application->Deliver([&] {
+        if (image_->OnMouseDown)
+            image_->OnMouseDown(image_, ButtonOf(Event->button()), ShiftOf(Event), p.x(), p.y());
+    });
+    Pressing = nullptr;
+}
+
+void TImageWidget::mouseMoveEvent(QMouseEvent *Event)
+{
+    const QPoint p = Event->position().toPoint();
+    Application->Deliver([&] {
+        if (image_->OnMouseMove)
+            image_->OnMouseMove(image_, ShiftOf(Event), p.x(), p.y());
+    });
+}
+
+void TImageWidget::mouseReleaseEvent(QMouseEvent *Event)
+{
+    const QPoint p = Event->position().toPoint();
+    // The capture ends with the release of the button that took it.
+    if (Event->button() == captureButton_) {
+        captureButton_ = Qt::NoButton;
+        releaseMouse();
+    }
+    Application->Deliver([&] {
+        if (image_->OnMouseUp)
+            image_->OnMouseUp(image_, ButtonOf(Event->button()), ShiftOf(Event), p.x(), p.y());
+    });
+}
+
+void TImageWidget::TakeCapture(Qt::MouseButton Button)
+{
+    captureButton_ = Button;
+    grabMouse();
+}

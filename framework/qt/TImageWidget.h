@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class TImage;
+
+// Shows an image's bitmap stretched to the widget, nearest-neighbour, and
+// reports the mouse in widget pixels.
+class TImageWidget : public QWidget {
+public:
+    TImageWidget(TImage *Image, QWidget *Parent);
+
+    // Painting on the canvas marks the widget; repaints coalesce until the
+    // next message processing.
+    void MarkDirty();
+
+    // Takes the mouse until Button is released.
+    void TakeCapture(Qt::MouseButton Button);
+    // The widget whose press is being handled, for SetCapture.
+    static TImageWidget *Pressing;
+    static Qt::MouseButton PressingButton;
+
+protected:
+    void paintEvent(QPaintEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+
+private:
+    TImage *image_;
+    bool dirty_ = false;
+    Qt::MouseButton captureButton_ = Qt::NoButton;
+};

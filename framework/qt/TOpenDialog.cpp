@@ -1,0 +1,74 @@
+#include "TOpenDialog.h"
+
+#include <QFileDialog>
+
+#include <memory>
+
+#include "TApplication.h"
+#include "TFileDialogs.h"
+#include "TForm.h"
+#include "TThread.h"
+#include "TWidgetPeer.h"
+
+std::vector<QPointer<QFileDialog>> &OpenFileDialogs()
+{
+    static std::vector<QPointer<QFileDialog>> dialogs;
+    return dialogs;
+}
+
+String TOpenDialog::GetFileName() const
+{
+    std::lock_guard lock(mutex_);
+    return fileName_;
+}
+
+void TOpenDialog::SetFileName(String Value)
+{
+    std::lock_guard lock(mutex_);
+    fileName_ = std::move(Value);
+}
+
+bool TOpenDialog::Execute()
+{
+    struct TAnswer {
+        bool done = false;
+        bool accepted = false;
+    };
+    auto answer = std::make_shared<TAnswer>();
+    auto open = [this, answer] {
+        TForm *main = Application->MainForm();
+        // A child of the main window stays above it, yet does not block it.
+        auto *dialog = new QFileDialog(main ? main->Peer()->Widget.data() : nullptr);
+        dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (const String current = GetFileName(); !current.empty())
+            dialog->selectFile(ToQt(current));
+        OpenFileDialogs().emplace_back(dialog);
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog](int result) {
+            std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
+            const QStringList files = dialog->selectedFiles();
+            const bool accepted = result == QDialog::Accepted && !files.isEmpty();
+            if (accepted)
+                SetFileName(FromQt(files.first()));
+            NotifyAnswered([&] {
+                answer->done = true;
+                answer->accepted = accepted;
+            });
+        });
+        dialog->show();
+    };
+    if (Application->InMainThread()) {
+        open();
+        while (!answer->done && !Application->Terminated())
+            Application->ProcessMessages();
+        return answer->accepted;
+    }
+    TThread::SetCurrentWaitingOnUser(true);
+    Application->Post(open);
+    WaitForAnswer([&] { return answer->done; });
+    TThread::SetCurrentWaitingOnUser(false);
+    return answer->accepted;
+}

@@ -1,0 +1,155 @@
+#include "TThread.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "Exception.h"
+#include "TApplication.h"
+
+namespace {
+
+// One room for every cross-thread wait, so that shutting down can wake all.
+std::mutex g_mutex;
+std::condition_variable g_wake;
+bool g_shutdown = false;
+std::vector<TThread *> g_threads;
+thread_local TThread *t_current = nullptr;
+
+} // namespace
+
+TThread::TThread(bool CreateSuspended) : started_(!CreateSuspended)
+{
+    {
+        std::lock_guard lock(g_mutex);
+        g_threads.push_back(this);
+    }
+    // Execute is virtual: the thread may only start once the derived object
+    // is complete, which it is when the main thread next handles messages.
+    if (!CreateSuspended)
+        Application->Post([this] { Start(); });
+}
+
+TThread::~TThread()
+{
+    WaitFor();
+    std::lock_guard lock(g_mutex);
+    std::erase(g_threads, this);
+}
+
+void TThread::Start()
+{
+    if (thread_.joinable() || state_ != tsCreated)
+        return;
+    state_ = tsRunning;
+    thread_ = std::thread([this] { ThreadMain(); });
+}
+
+void TThread::ThreadMain()
+{
+    t_current = this;
+    try {
+        Execute();
+    } catch (...) {
+        fatal_ = std::current_exception();
+    }
+    state_ = tsFinished;
+}
+
+void TThread::WaitFor()
+{
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void TThread::SetCurrentWaitingOnUser(bool Waiting)
+{
+    if (t_current)
+        t_current->state_ = Waiting ? tsInDialog : tsRunning;
+}
+
+int TThread::Unsettled()
+{
+    std::lock_guard lock(g_mutex);
+    int busy = 0;
+    for (const TThread *thread : g_threads) {
+        const TState state = thread->state_;
+        if (state == tsCreated && !thread->started_)
+            continue;
+        if (state != tsFinished && state != tsInDialog)
+            ++busy;
+    }
+    return busy;
+}
+
+void TThread::Synchronize(const std::function<void()> &Method)
+{
+    if (Application->InMainThread()) {
+        Method();
+        return;
+    }
+    struct TCall {
+        bool done = false;
+        std::exception_ptr error;
+    };
+    auto call = std::make_shared<TCall>();
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_shutdown)
+            throw Exception("Thread synchronization after the application ended");
+    }
+    state_ = tsSynchronizing;
+    Application->Post([call, Method] {
+        try {
+            Method();
+        } catch (...) {
+            call->error = std::current_exception();
+        }
+        std::lock_guard lock(g_mutex);
+        call->done = true;
+        g_wake.notify_all();
+    });
+    std::unique_lock lock(g_mutex);
+    g_wake.wait(lock, [&] { return call->done || g_shutdown; });
+    state_ = tsRunning;
+    if (!call->done)
+        throw Exception("Thread synchronization after the application ended");
+    if (call->error)
+        std::rethrow_exception(call->error);
+}
+
+void TThread::ReleaseAll()
+{
+    std::vector<TThread *> threads;
+    {
+        std::lock_guard lock(g_mutex);
+        g_shutdown = true;
+        g_wake.notify_all();
+        threads = g_threads;
+    }
+    // Joined before any is destroyed: a thread must not run on a half-destroyed object.
+    for (TThread *thread : threads)
+        thread->WaitFor();
+    for (TThread *thread : threads)
+        delete thread;
+}
+
+// Exposed to the dialog code of the adapter: waits in the shared room.
+void WaitForAnswer(const std::function<bool()> &Answered)
+{
+    std::unique_lock lock(g_mutex);
+    g_wake.wait(lock, [&] { return Answered() || g_shutdown; });
+}
+
+void NotifyAnswered(const std::function<void()> &Record)
+{
+    std::lock_guard lock(g_mutex);
+    Record();
+    g_wake.notify_all();
+}
+
+bool ShuttingDown()
+{
+    std::lock_guard lock(g_mutex);
+    return g_shutdown;
+}

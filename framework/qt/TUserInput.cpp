@@ -1,0 +1,180 @@
+#include "TUserInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <chrono>
+#include <thread>
+
+#include "TApplication.h"
+#include "TCheckBox.h"
+#include "TEdit.h"
+#include "TFileDialogs.h"
+#include "TForm.h"
+#include "TThread.h"
+#include "TWidgetPeer.h"
+
+namespace {
+
+// What a user can reach: shown, enabled, in an enabled window.
+bool Reachable(const QWidget *Widget) { return Widget && Widget->isVisible() && Widget->isEnabled(); }
+
+bool Reachable(const TControl *Control) { return Reachable(Control->Peer()->Widget.data()); }
+
+// A user's action on a window first makes it the active one.
+void Focus(TForm *Form)
+{
+    if (Application->ActiveForm() != Form)
+        TUserInput::Activate(Form);
+}
+
+bool g_buttonHeld = false;
+
+} // namespace
+
+bool TUserInput::Activate(TForm *Form)
+{
+    QWidget *window = Form->Peer()->Widget;
+    if (!Reachable(window))
+        return false;
+    window->raise();
+    window->activateWindow();
+    Application->Deliver([Form] { Form->Activated(); });
+    return true;
+}
+
+bool TUserInput::Click(TControl *Control)
+{
+    auto *button = qobject_cast<QAbstractButton *>(Control->Peer()->Widget.data());
+    if (!button || !Reachable(Control))
+        return false;
+    Focus(Control->ParentForm());
+    if (Reachable(Control))
+        button->click();
+    return true;
+}
+
+bool TUserInput::Toggle(TCheckBox *Box) { return Click(Box); }
+
+bool TUserInput::Type(TEdit *Edit, const String &Text)
+{
+    auto *line = qobject_cast<QLineEdit *>(Edit->Peer()->Widget.data());
+    if (!line || !Reachable(Edit))
+        return false;
+    Focus(Edit->ParentForm());
+    line->setFocus(Qt::OtherFocusReason);
+    line->selectAll();
+    line->insert(ToQt(Text));
+    return true;
+}
+
+bool TUserInput::CloseButton(TForm *Form)
+{
+    QWidget *window = Form->Peer()->Widget;
+    if (!Reachable(window) || !Form->HasCloseButton())
+        return false;
+    window->close();
+    return true;
+}
+
+bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
+{
+    QWidget *window = Form->Peer()->Widget;
+    if (!Reachable(window) || !window->acceptDrops())
+        return false;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const String &path : Paths) {
+        // A path that already is a URL is passed as it stands.
+        const QString text = ToQt(path);
+        urls.push_back(text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
+    }
+    data.setUrls(urls);
+    const QPointF at(window->width() / 2.0, window->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted())
+        return true;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    return true;
+}
+
+bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
+{
+    QWidget *widget = Control->Peer()->Widget;
+    if (!Reachable(Control))
+        return false;
+    if (Action == maPress)
+        Focus(Control->ParentForm());
+    const QPointF local(X, Y);
+    const QPointF global = widget->mapToGlobal(local);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    if (Action == maPress) {
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+        g_buttonHeld = true;
+    } else if (Action == maRelease) {
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        g_buttonHeld = false;
+    }
+    const Qt::MouseButtons held = g_buttonHeld ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+    return true;
+}
+
+int TUserInput::OpenDialogs()
+{
+    auto &dialogs = OpenFileDialogs();
+    std::erase_if(dialogs, [](const QPointer<QFileDialog> &d) { return d.isNull() || !d->isVisible(); });
+    return static_cast<int>(dialogs.size());
+}
+
+bool TUserInput::AnswerDialog(const String *Path)
+{
+    if (OpenDialogs() == 0)
+        return false;
+    QFileDialog *dialog = OpenFileDialogs().front();
+    if (Path) {
+        dialog->selectFile(ToQt(*Path));
+        static_cast<QDialog *>(dialog)->accept();
+    } else {
+        dialog->reject();
+    }
+    return true;
+}
+
+bool TUserInput::Idle() { return Application->PendingPosts() == 0 && TThread::Unsettled() == 0; }
+
+void TUserInput::WaitIdle()
+{
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (Idle()) {
+            // Handling one round can queue another; settle twice in a row.
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (Idle())
+                return;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+}
+
+void TUserInput::Pump(int Milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}

@@ -1,0 +1,32 @@
+// tarnell-drive [SCRIPT]: runs Tarnell without a display, driven by a script
+// (a file, or standard input). See README.md for the commands.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "TApplication.h"
+#include "TDriver.h"
+
+int TarnellMain();
+
+int main(int argc, char *argv[])
+{
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: tarnell-drive [SCRIPT]\n");
+        return 2;
+    }
+    std::ifstream file;
+    if (argc == 2) {
+        file.open(argv[1]);
+        if (!file) {
+            std::fprintf(stderr, "drive: cannot read %s\n", argv[1]);
+            return 2;
+        }
+    }
+    TDriver driver(argc == 2 ? static_cast<std::istream &>(file) : std::cin);
+    TApplication::InstallAutomation(&driver);
+    TarnellMain();
+    // Release everything while the driver still exists.
+    Application->Finalize();
+    return driver.ExitCode();
+}
