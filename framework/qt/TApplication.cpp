@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -28,6 +29,14 @@ char *g_argv[] = {g_arg0, nullptr};
 
 void FinalizeAtExit() { Application->Finalize(); }
 
+// A scripted run prints only what its script asks for; the display
+// library's notes about the platform it runs on are not part of that.
+void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Message)
+{
+    if (Type == QtCriticalMsg || Type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(Message));
+}
+
 } // namespace
 
 TApplication *Application = new TApplication;
@@ -45,8 +54,10 @@ void TApplication::Initialize()
     if (g_qt)
         return;
     // A scripted run has no display of its own.
-    if (g_automation)
+    if (g_automation) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietMessages);
+    }
     g_qt = new QApplication(g_argc, g_argv);
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(FinalizeAtExit);
