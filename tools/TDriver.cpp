@@ -107,8 +107,12 @@ void TDriver::Run()
                     throw TFault{3, "no dialog"};
                 // Typed into the dialog as a full path, so it does not depend on
                 // the folder the dialog happens to show.
-                const String path = std::filesystem::absolute(rest).lexically_normal().string();
-                TUserInput::AnswerDialog(command == "dialog" ? &path : nullptr);
+                if (command == "dialog") {
+                    const String path = std::filesystem::absolute(rest).lexically_normal().string();
+                    TUserInput::AnswerDialog(&path);
+                } else {
+                    TUserInput::AnswerDialog(nullptr);
+                }
                 TUserInput::WaitIdle();
             } else {
                 Application->Post(Compile(command, rest, line));
