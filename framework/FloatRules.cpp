@@ -4,15 +4,7 @@
 
 #include <cmath>
 
-namespace {
-
-// Round-to-nearest sends everything from FLT_MAX + half an ulp upwards to infinity: the halfway point
-// itself ties to the even neighbour, which is 2^128, because FLT_MAX has an odd significand.
-constexpr long double FloatOverflowThreshold = 0x1p128L - 0x1p103L;
-
-} // namespace
-
-float StoreSingle(long double value)
+float StoreSingleOutOfRange(long double value)
 {
     // Compare before converting: a finite value beyond the float range has no defined conversion.
     if (std::isfinite(value) && std::fabs(value) >= FloatOverflowThreshold) throw EOverflow();

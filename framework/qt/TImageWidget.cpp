@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "TApplication.h"
 #include "TImage.h"
@@ -23,12 +24,18 @@ void TImageWidget::MarkDirty()
     if (dirty_)
         return;
     dirty_ = true;
-    update();
+    constexpr qint64 frame = 16;
+    const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : frame;
+    if (since >= frame)
+        update();
+    else
+        QTimer::singleShot(int(frame - since), this, [this] { update(); });
 }
 
 void TImageWidget::paintEvent(QPaintEvent *)
 {
     dirty_ = false;
+    sincePaint_.start();
     const TBitmap *bitmap = image_->Picture();
     if (!bitmap)
         return;

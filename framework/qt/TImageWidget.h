@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class TImage;
@@ -10,8 +11,9 @@ class TImageWidget : public QWidget {
 public:
     TImageWidget(TImage *Image, QWidget *Parent);
 
-    // Painting on the canvas marks the widget; repaints coalesce until the
-    // next message processing.
+    // Painting on the canvas marks the widget; it is repainted at the next
+    // message processing, at most once per display frame, so a pass of many
+    // small curves is not bound by repainting.
     void MarkDirty();
 
     // Takes the mouse until Button is released.
@@ -29,5 +31,6 @@ protected:
 private:
     TImage *image_;
     bool dirty_ = false;
+    QElapsedTimer sincePaint_;
     Qt::MouseButton captureButton_ = Qt::NoButton;
 };
