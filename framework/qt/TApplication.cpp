@@ -27,7 +27,10 @@ int g_argc = 1;
 char g_arg0[] = "tarnell";
 char *g_argv[] = {g_arg0, nullptr};
 
-void FinalizeAtExit() { Application->Finalize(); }
+// A program that never ran its loop still joins its threads at exit; the
+// display is left to the process's end, since some of its own statics may
+// already be gone by then.
+void FinalizeAtExit() { TThread::ReleaseAll(); }
 
 // A scripted run prints only what its script asks for; the display
 // library's notes about the platform it runs on are not part of that.
@@ -86,6 +89,7 @@ void TApplication::Run()
         g_automation->Run();
     else if (!terminated_)
         QApplication::exec();
+    Finalize();
 }
 
 void TApplication::ProcessMessages()

@@ -1,0 +1,292 @@
+// The display adapter's services, on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "Exception.h"
+#include "TApplication.h"
+#include "TAutomation.h"
+#include "TBitBtn.h"
+#include "TCheckBox.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TOpenDialog.h"
+#include "TShell.h"
+#include "TThread.h"
+#include "TUserInput.h"
+
+namespace {
+
+class TRecorder : public TAutomation {
+public:
+    void Run() override {}
+    int QuestionBox(const String &Text, const String &, int) override
+    {
+        Questions.push_back(Text);
+        return IDOK;
+    }
+    void ErrorBox(const String &Caption, const String &Text) override { Errors.push_back(Caption + ": " + Text); }
+    std::vector<String> Questions, Errors;
+};
+
+TRecorder &Recorder()
+{
+    static TRecorder recorder;
+    return recorder;
+}
+
+class TTestForm : public TForm {
+public:
+    TBitBtn *Button = nullptr;
+    TCheckBox *Box = nullptr;
+    TEdit *Edit = nullptr;
+    int Clicks = 0, BoxClicks = 0;
+
+    explicit TTestForm(TComponent *Owner) : TForm(Owner)
+    {
+        Publish("Button", Button);
+        Publish("Box", Box);
+        Publish("Edit", Edit);
+        Publish("ButtonClick", &TTestForm::ButtonClick);
+        Publish("BoxClick", &TTestForm::BoxClick);
+        Publish("Closing", &TTestForm::Closing);
+    }
+    void ButtonClick(TObject *)
+    {
+        ++Clicks;
+        if (String(Edit->Text) == "fail")
+            throw EConvertError("'fail' is not a valid floating point value");
+    }
+    void BoxClick(TObject *) { ++BoxClicks; }
+    void Closing(TObject *, TCloseAction &) {}
+};
+
+const char *const GoodLayout = R"(object TestForm: TTestForm
+  Caption = "测试"
+  ClientWidth = 100
+  ClientHeight = 50
+  object Button: TBitBtn
+    Caption = "Go"
+    Left = 0
+    Top = 0
+    Width = 40
+    Height = 20
+    OnClick = ButtonClick
+  end
+  object Box: TCheckBox
+    Left = 50
+    Top = 0
+    Width = 40
+    Height = 20
+    OnClick = BoxClick
+  end
+  object Edit: TEdit
+    Left = 0
+    Top = 25
+    Width = 40
+    Height = 20
+  end
+end
+)";
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TApplication::InstallAutomation(&Recorder());
+        Application->Initialize();
+        Application->Title = "Tarnell";
+    }
+    void SetUp() override
+    {
+        Recorder().Errors.clear();
+        form = new TTestForm(Application);
+        form->LoadStoredLayout("test.form", GoodLayout);
+        form->Show();
+    }
+    void TearDown() override { delete form; }
+    TTestForm *form = nullptr;
+};
+
+TEST_F(FrameworkTest, LayoutBuildsControlsAndBindsHandlers)
+{
+    EXPECT_EQ(String(form->Caption), "测试");
+    ASSERT_NE(form->Button, nullptr);
+    EXPECT_EQ(String(form->Button->Caption), "Go");
+    EXPECT_EQ(form->Button->GetWidth(), 40);
+    form->Button->Click();
+    EXPECT_EQ(form->Clicks, 1);
+}
+
+TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
+{
+    struct TCase {
+        const char *Layout;
+        const char *Expected;
+    };
+    const TCase cases[] = {
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n    OnClick = Missing\n  end\nend\n",
+         "bad.form:3: unknown event handler Missing"},
+        {"object TestForm: TTestForm\n  object Button: TSlider\n  end\nend\n", "bad.form:2: unknown control kind TSlider"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n    Colour = 3\n  end\nend\n",
+         "bad.form:3: unknown property Colour"},
+        {"object TestForm: TTestForm\n  object Button: TEdit\n  end\nend\n", "bad.form:2: Button is not of the kind"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n    OnClick = Closing\n  end\nend\n",
+         "bad.form:3: Closing does not fit OnClick"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\n", "bad.form:1: object 'TestForm' has no 'end'"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n", "bad.form: the layout has no Box"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Layout);
+        TTestForm bad(Application);
+        try {
+            bad.LoadStoredLayout("bad.form", c.Layout);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception &E) {
+            EXPECT_NE(E.Message.find(c.Expected), String::npos) << E.Message;
+        }
+    }
+}
+
+TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
+{
+    form->Box->Checked = true;
+    EXPECT_EQ(form->BoxClicks, 1);
+    form->Box->Checked = true;
+    EXPECT_EQ(form->BoxClicks, 1);
+    ASSERT_TRUE(TUserInput::Toggle(form->Box));
+    EXPECT_FALSE(form->Box->Checked);
+    EXPECT_EQ(form->BoxClicks, 2);
+}
+
+TEST_F(FrameworkTest, DisabledControlsIgnoreTheUserButNotCode)
+{
+    form->Button->Enabled = false;
+    EXPECT_FALSE(TUserInput::Click(form->Button));
+    EXPECT_EQ(form->Clicks, 0);
+    form->Button->Click();
+    EXPECT_EQ(form->Clicks, 1);
+    form->Button->Enabled = true;
+    form->Enabled = false;
+    EXPECT_FALSE(TUserInput::Click(form->Button)) << "a disabled window takes no clicks";
+    form->Enabled = true;
+    EXPECT_TRUE(TUserInput::Click(form->Button));
+    EXPECT_EQ(form->Clicks, 2);
+}
+
+TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
+{
+    form->Edit->Text = "fail";
+    ASSERT_TRUE(TUserInput::Click(form->Button));
+    ASSERT_EQ(Recorder().Errors.size(), 1u);
+    EXPECT_EQ(Recorder().Errors[0], "Tarnell: 'fail' is not a valid floating point value.");
+    form->Edit->Text = "ok";
+    EXPECT_TRUE(TUserInput::Click(form->Button));
+    EXPECT_EQ(form->Clicks, 2);
+    EXPECT_EQ(Recorder().Errors.size(), 1u);
+}
+
+TEST_F(FrameworkTest, ProgrammaticClickPassesErrorsToItsCaller)
+{
+    form->Edit->Text = "fail";
+    EXPECT_THROW(form->Button->Click(), EConvertError);
+    EXPECT_TRUE(Recorder().Errors.empty());
+}
+
+class TProbeThread : public TThread {
+public:
+    explicit TProbeThread(bool Throw) : TThread(false), throw_(Throw) {}
+    std::atomic<bool> OnMain{false};
+    std::atomic<bool> SawError{false};
+
+protected:
+    void Execute() override
+    {
+        try {
+            Synchronize([this] {
+                OnMain = Application->InMainThread();
+                if (throw_)
+                    throw EOverflow();
+            });
+        } catch (const EOverflow &) {
+            SawError = true;
+        }
+        throw Exception("escapes Execute");
+    }
+
+private:
+    bool throw_;
+};
+
+TEST_F(FrameworkTest, SynchronizeRunsOnTheMainThreadAndRaisesAgainInTheCaller)
+{
+    for (const bool raise : {false, true}) {
+        SCOPED_TRACE(raise);
+        auto *thread = new TProbeThread(raise);
+        TUserInput::WaitIdle();
+        thread->WaitFor();
+        EXPECT_TRUE(thread->Finished());
+        EXPECT_TRUE(thread->OnMain);
+        EXPECT_EQ(bool(thread->SawError), raise);
+        EXPECT_TRUE(thread->FatalException() != nullptr) << "the escaping exception is kept";
+        EXPECT_TRUE(Recorder().Errors.empty()) << "and shown nowhere";
+        delete thread;
+    }
+}
+
+class TDialogThread : public TThread {
+public:
+    TDialogThread(TOpenDialog *Dialog) : TThread(false), dialog_(Dialog) {}
+    std::atomic<int> Result{-1};
+
+protected:
+    void Execute() override { Result = dialog_->Execute() ? 1 : 0; }
+
+private:
+    TOpenDialog *dialog_;
+};
+
+TEST_F(FrameworkTest, FileDialogsFromWorkersAnswerInTurnWhileTheWindowStaysUsable)
+{
+    TOpenDialog dialog(nullptr);
+    auto *first = new TDialogThread(&dialog);
+    auto *second = new TDialogThread(&dialog);
+    TUserInput::WaitIdle();
+    ASSERT_EQ(TUserInput::OpenDialogs(), 2);
+    EXPECT_TRUE(TUserInput::Click(form->Button)) << "the window is not blocked by the dialogs";
+    const String path = "/tmp/tarnell-test-any-name.dat";
+    ASSERT_TRUE(TUserInput::AnswerDialog(&path));
+    TUserInput::WaitIdle();
+    // The oldest dialog is answered; which worker opened it first is a race.
+    TDialogThread *answered = first->Result == 1 ? first : second;
+    TDialogThread *waiting = answered == first ? second : first;
+    answered->WaitFor();
+    EXPECT_EQ(answered->Result, 1);
+    EXPECT_EQ(waiting->Result, -1) << "the other dialog is still open";
+    EXPECT_EQ(String(dialog.FileName), path);
+    ASSERT_TRUE(TUserInput::AnswerDialog(nullptr));
+    TUserInput::WaitIdle();
+    waiting->WaitFor();
+    EXPECT_EQ(waiting->Result, 0);
+    EXPECT_EQ(String(dialog.FileName), path) << "a cancelled dialog changes nothing";
+    delete first;
+    delete second;
+}
+
+TEST(Shell, DropQueryCutsToTheBuffer)
+{
+    auto *drop = new TDropFiles{{String(300, 'a'), "/second"}};
+    char buffer[260];
+    EXPECT_EQ(DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0), 2u);
+    EXPECT_EQ(DragQueryFile(drop, 0, buffer, sizeof buffer), 259u);
+    EXPECT_EQ(String(buffer), String(259, 'a'));
+    EXPECT_EQ(DragQueryFile(drop, 1, buffer, sizeof buffer), 7u);
+    EXPECT_EQ(String(buffer), "/second");
+    EXPECT_EQ(DragQueryFile(drop, 2, buffer, sizeof buffer), 0u);
+    DragFinish(drop);
+}
+
+} // namespace
