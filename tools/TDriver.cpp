@@ -337,6 +337,29 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
             return Hex(c->Brush->Color, 8) + " " + BrushStyleName(c->Brush->Style);
         });
     }
+    if (Command == "check") {
+        words(0);
+        return query([]() -> String {
+            // What must hold whenever the program is idle.
+            String faults;
+            const int records = Form1->RecordCount, rows = Form1->RowCount, columns = Form1->ColumnCount;
+            if (records < 0 || rows < 0 || columns < 0 || !Form1->Samples)
+                faults += " store counts";
+            const String caption = Form1->Caption;
+            if (caption != "Tarnell") {
+                const auto first = caption.find("--");
+                const auto second = first == String::npos ? first : caption.find("--", first + 2);
+                if (second == String::npos || caption.substr(0, first) != std::to_string(records) ||
+                    caption.substr(first + 2, second - first - 2) != std::to_string(columns - 1))
+                    faults += " caption";
+            }
+            if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled)
+                faults += " buttons";
+            if (bool(Form1->Enabled) == bool(Form3->Visible))
+                faults += " main window";
+            return faults.empty() ? String("ok") : "FAILED" + faults;
+        });
+    }
     if (Command == "save") {
         if (Rest.empty())
             throw TFault{2, "save needs a path"};
