@@ -90,7 +90,15 @@ void TDriver::Run()
         const String command = FirstWord(line, rest);
         try {
             if (command == "wait") {
+                if (!rest.empty())
+                    throw TFault{2, "wait takes nothing"};
                 TUserInput::WaitIdle();
+            } else if (command == "sleep") {
+                int ms = -1;
+                std::from_chars(rest.data(), rest.data() + rest.size(), ms);
+                if (ms < 0)
+                    throw TFault{2, "sleep needs milliseconds"};
+                TUserInput::Pump(ms);
             } else if (command == "answer") {
                 if (rest != "OK" && rest != "Cancel")
                     throw TFault{2, "answer needs OK or Cancel"};

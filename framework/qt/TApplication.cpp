@@ -58,7 +58,9 @@ void TApplication::Initialize()
         return;
     // A scripted run has no display of its own.
     if (g_automation) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless the caller chose a platform, e.g. xcb to watch a script run.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);

@@ -1,8 +1,11 @@
 #include "TImage.h"
 
+#include <QFileDialog>
 #include <QImage>
+#include <QShortcut>
 
 #include "Exception.h"
+#include "TApplication.h"
 #include "TForm.h"
 #include "TFormLayout.h"
 #include "TFormWindow.h"
@@ -13,8 +16,23 @@ TImage::~TImage() = default;
 
 void TImage::CreatePeer(TForm *Form)
 {
-    auto *widget = new TImageWidget(this, Form->Peer()->Widget);
+    QWidget *window = Form->Peer()->Widget;
+    auto *widget = new TImageWidget(this, window);
     AttachPeer(Form, std::make_unique<TWidgetPeer>(widget, false));
+    // Ctrl+S keeps a copy of the picture; nothing else of the window changes.
+    auto *save = new QShortcut(QKeySequence::Save, window);
+    QObject::connect(save, &QShortcut::activated, window, [this, window] {
+        if (!bitmap_)
+            return;
+        QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Save picture"), QStringLiteral("plot.png"),
+                                                    QStringLiteral("PNG images (*.png)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+            path += QStringLiteral(".png");
+        if (!SaveToFile(FromQt(path)))
+            Application->Deliver([&] { throw Exception("Cannot write " + FromQt(path)); });
+    });
 }
 
 TCanvas *TImage::GetCanvas()

@@ -1,14 +1,15 @@
 #!/bin/sh
 # run-scenario.sh DRIVER SCRIPT: runs SCRIPT and compares its output with the
 # .expected file beside it. The source folder prints as $SRC and the scratch
-# folder as $TMP, so expectations hold on any machine.
+# folder as $TMP (and may be written so in the script), so expectations hold
+# on any machine.
 driver=$1
 script=$2
 expected=${script%.drive}.expected
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TARNELL_TMP="$scratch"
-sed "s|\$TMP|$scratch|g" "$script" > "$scratch/script.drive"
+sed -e "s|\$TMP|$scratch|g" -e "s|\$SRC|$(pwd)|g" "$script" > "$scratch/script.drive"
 "$driver" "$scratch/script.drive" > "$scratch/out" 2>&1
 status=$?
 [ $status -ne 0 ] && echo "exit: $status" >> "$scratch/out"
