@@ -1,0 +1,580 @@
+#include "DataFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <locale.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::int64_t RowCountOffset = 118;
+constexpr std::int64_t ColumnCountOffset = 122;
+constexpr std::int64_t FirstRecordOffset = 126;
+constexpr std::int64_t GapLength = 34;
+
+// Below this size another thread costs more than it saves.
+constexpr std::int64_t MinBytesPerThread = 32 * 1024;
+constexpr std::int64_t RecordBlockBytes = 256 * 1024;
+
+// The white space of the C locale: blank, \t, \n, \v, \f, \r.
+inline bool IsSpace(unsigned char c) { return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t'); }
+inline bool IsDigit(unsigned char c) { return unsigned(c - '0') < 10u; }
+
+// The text is always followed by a NUL that no rule accepts, so the scanners
+// below stop at the end of the file without bounds checks; a NUL inside the
+// file stops them in the same way, just as the end of a stream would.
+
+// "%d": white space, an optional sign, at least one digit; a value beyond 32
+// bits saturates.
+bool ScanInt(const char *p, int &value)
+{
+    while (IsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (!IsDigit(*p))
+        return false;
+    std::int64_t magnitude = 0;
+    const std::int64_t limit = negative ? -std::int64_t(INT_MIN) : INT_MAX;
+    for (; IsDigit(*p); ++p)
+        magnitude = std::min(magnitude * 10 + (*p - '0'), limit);
+    value = int(negative ? -magnitude : magnitude);
+    return true;
+}
+
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return locale;
+}
+
+// Any number text of the grammar, exactly as strtof rounds it.
+float ConvertSlowly(const char *begin, const char *end)
+{
+    const char *digits = *begin == '+' ? begin + 1 : begin; // from_chars takes no '+'
+    float value = 0.0f;
+    const auto [ptr, ec] = std::from_chars(digits, end, value);
+    if (ec == std::errc() && ptr == end)
+        return value;
+    // Out of range (or anything unexpected): strtof gives the infinity or the
+    // correctly rounded subnormal; the copy keeps it from reading on.
+    const std::string text(begin, end);
+    return strtof_l(text.c_str(), nullptr, CLocale());
+}
+
+// Powers of ten from 1e-22 to 1e22 as doubles: exact from 1 up, correctly
+// rounded below.
+constexpr double PowersOfTen[] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+
+// mantissa x 10^scale rounded to float, when that can be had quickly: in
+// double precision the product is within two units of its last place of the
+// exact value, far inside the float range, so rounding it to float gives the
+// correctly rounded result unless it lies that close to a point halfway
+// between two floats; those few, and everything outside these ranges, are
+// left to the slow conversion (false).
+inline bool ConvertQuickly(std::uint64_t mantissa, std::int64_t scale, bool negative, float &value)
+{
+    if (mantissa == 0) {
+        value = negative ? -0.0f : 0.0f; // whatever the exponent
+        return true;
+    }
+    if (mantissa >= (std::uint64_t(1) << 53) || scale < -22 || scale > 22)
+        return false;
+    const double product = double(mantissa) * PowersOfTen[scale + 22];
+    std::uint64_t bits;
+    std::memcpy(&bits, &product, sizeof bits);
+    // The 29 bits that rounding to float drops; halfway is 1 << 28.
+    const std::uint32_t dropped = std::uint32_t(bits) & ((1u << 29) - 1);
+    if (dropped - ((1u << 28) - 4) <= 8)
+        return false;
+    const float magnitude = float(product);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// One number as "%f" and "%e" read it, from its first character on (white
+// space already skipped): the longest text of the form
+// [sign] digits [. [digits]] | [sign] . digits, followed by an exponent
+// e|E [sign] digits if that is complete. No inf, nan or hex forms. Returns the
+// end of the number, or nullptr when there is none.
+const char *ScanFloatPlainly(const char *p, float &value)
+{
+    const char *const begin = p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    std::uint64_t mantissa = 0; // wraps for long texts, which are converted slowly
+    const char *const integerBegin = p;
+    for (; IsDigit(*p); ++p)
+        mantissa = mantissa * 10 + unsigned(*p - '0');
+    std::int64_t digitCount = p - integerBegin;
+    std::int64_t fractionDigits = 0;
+    if (*p == '.' && (digitCount > 0 || IsDigit(p[1]))) {
+        const char *const fractionBegin = ++p;
+        for (; IsDigit(*p); ++p)
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+        fractionDigits = p - fractionBegin;
+        digitCount += fractionDigits;
+    }
+    if (digitCount == 0)
+        return nullptr;
+    std::int64_t exponent = 0;
+    if ((*p | 0x20) == 'e') {
+        const char *q = p + 1;
+        const bool negativeExponent = *q == '-';
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (IsDigit(*q)) {
+            for (; IsDigit(*q); ++q)
+                if (exponent < 1000000)
+                    exponent = exponent * 10 + (*q - '0');
+            if (negativeExponent)
+                exponent = -exponent;
+            p = q;
+        }
+    }
+    if (digitCount > 19 || !ConvertQuickly(mantissa, exponent - fractionDigits, negative, value))
+        value = ConvertSlowly(begin, p);
+    return p;
+}
+
+// Fills the rows of one record in order, number after number.
+class RowWriter {
+public:
+    RowWriter(float **rows, int rowCount, int columnCount)
+        : Rows(rows), RowCount(rowCount), ColumnCount(columnCount), Out(rows[0])
+    {
+    }
+    // True once the record is full.
+    bool Put(float value)
+    {
+        Out[Column] = value;
+        if (++Column < ColumnCount)
+            return false;
+        Column = 0;
+        if (++Row == RowCount)
+            return true;
+        Out = Rows[Row];
+        return false;
+    }
+    // Everything the file did not supply is zero.
+    void ZeroRest()
+    {
+        for (; Row < RowCount; ++Row, Column = 0)
+            std::fill(Rows[Row] + Column, Rows[Row] + ColumnCount, 0.0f);
+    }
+
+private:
+    float **Rows;
+    int RowCount, ColumnCount;
+    float *Out;
+    int Row = 0, Column = 0;
+};
+
+#if defined(__SSE2__)
+
+// Readable zero bytes that follow the text, so that the wide loads below may
+// run past its end.
+constexpr std::int64_t Slack = 256;
+
+// Bit i set when byte i is white space.
+inline unsigned SpaceMask(__m128i bytes)
+{
+    const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8('\r' - '\t')), control);
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(blank, isControl)));
+}
+
+inline std::uint64_t SpaceBits(const char *p)
+{
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= std::uint64_t(SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i)))) << (16 * i);
+    return bits;
+}
+
+// Bit i set when byte i is a digit.
+inline unsigned DigitMask(__m128i bytes)
+{
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value)));
+}
+
+inline const char *SkipSpace(const char *p)
+{
+    for (;;) {
+        const unsigned other = ~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
+        if (other)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+}
+
+// The value of the `count` (0 to 8) digits at p, eight at a time: shifted so
+// that the digits fill the word's top bytes, below them zeros as leading
+// digits, then combined pairwise.
+inline std::uint64_t Digits(const char *p, unsigned count)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    word = count ? word << (64 - 8 * count) : 0;
+    word = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+    word = ((word & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+    return ((word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
+}
+
+constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// A number from its first character on (see ScanFloatPlainly). The digits
+// before and after the point are found from one 16-byte load and converted
+// eight at a time; long digit runs go the plain way.
+inline const char *ScanNumber(const char *p, float &value)
+{
+    const bool negative = *p == '-';
+    const char *const q = p + ((*p == '-') | (*p == '+'));
+    const unsigned digits = DigitMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+    const unsigned integerDigits = unsigned(__builtin_ctz(~digits));
+    const bool point = q[integerDigits] == '.';
+    const unsigned fractionDigits = point ? unsigned(__builtin_ctz(~(digits >> (integerDigits + 1)))) : 0;
+    if (integerDigits > 8 || fractionDigits > 8 || integerDigits + fractionDigits > 14)
+        return ScanFloatPlainly(p, value);
+    if (integerDigits + fractionDigits == 0)
+        return nullptr;
+    const std::uint64_t mantissa =
+        Digits(q, integerDigits) * Scales[fractionDigits] + Digits(q + integerDigits + 1, fractionDigits);
+    const char *end = q + integerDigits + (point ? 1 + fractionDigits : 0);
+    int exponent = 0;
+    if ((*end | 0x20) == 'e') {
+        const char *e = end + 1;
+        const bool negativeExponent = *e == '-';
+        e += (*e == '-') | (*e == '+');
+        if (IsDigit(*e)) {
+            do {
+                if (exponent < 1000000)
+                    exponent = exponent * 10 + (*e - '0');
+            } while (IsDigit(*++e));
+            if (negativeExponent)
+                exponent = -exponent;
+            end = e;
+        }
+    }
+    if (!ConvertQuickly(mantissa, std::int64_t(exponent) - fractionDigits, negative, value))
+        value = ConvertSlowly(p, end);
+    return end;
+}
+
+// Number after number from p, each after its white space, as a stream reader
+// would take them.
+void ReadOneByOne(const char *p, RowWriter &out)
+{
+    for (;;) {
+        float value;
+        p = ScanNumber(SkipSpace(p), value);
+        if (!p)
+            return out.ZeroRest();
+        if (out.Put(value))
+            return;
+    }
+}
+
+// The same numbers as ReadOneByOne, found faster: the white space of 64 bytes
+// at a time gives where the next few numbers begin, so they are converted
+// independently of each other instead of each waiting for the end of the one
+// before. A number that does not end at white space (a sign or a stray
+// character right after it) hands over to the one-by-one reading.
+void ReadRecord(const char *p, RowWriter &out)
+{
+    std::uint64_t spaceBefore = 1; // a number may begin right at p
+    for (;; p += 64) {
+        const std::uint64_t space = SpaceBits(p);
+        std::uint64_t starts = ~space & ((space << 1) | spaceBefore);
+        spaceBefore = space >> 63;
+        while (starts) {
+            float value;
+            const char *end = ScanNumber(p + __builtin_ctzll(starts), value);
+            starts &= starts - 1;
+            if (!end)
+                return out.ZeroRest();
+            if (out.Put(value))
+                return;
+            if (!IsSpace(*end))
+                return ReadOneByOne(end, out);
+        }
+    }
+}
+
+#else
+
+constexpr std::int64_t Slack = 1;
+
+void ReadRecord(const char *p, RowWriter &out)
+{
+    for (;;) {
+        while (IsSpace(*p))
+            ++p;
+        float value;
+        p = ScanFloatPlainly(p, value);
+        if (!p)
+            return out.ZeroRest();
+        if (out.Put(value))
+            return;
+    }
+}
+
+#endif
+
+// One record: its row table and rows, read from `p` on. A number that cannot
+// be read ends the record; it and everything after it stay zero.
+float **BuildRecord(const char *p, int rowCount, int columnCount)
+{
+    float **rows = new float *[rowCount];
+    int built = 0;
+    try {
+        for (; built < rowCount; ++built)
+            rows[built] = new float[columnCount];
+    } catch (...) {
+        for (int j = 0; j < built; ++j)
+            delete[] rows[j];
+        delete[] rows;
+        throw;
+    }
+    RowWriter out(rows, rowCount, columnCount);
+    ReadRecord(p, out);
+    return rows;
+}
+
+// Runs `work` on up to `threads` threads, the calling one included; the work
+// pulls its own pieces, so it completes even when fewer threads could be
+// started. The first exception of any thread is rethrown after all joined.
+template <typename Work> void RunParallel(unsigned threads, Work &&work)
+{
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto guarded = [&] {
+        try {
+            work();
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        helpers.reserve(threads - 1);
+        for (unsigned i = 1; i < threads; ++i)
+            helpers.emplace_back(guarded);
+    } catch (...) {
+        // No more threads to be had: carry on with those that started.
+    }
+    guarded();
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : Fd(fd) {}
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+    ~FileHandle()
+    {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    int Fd;
+};
+
+bool ReadRange(int fd, char *to, std::int64_t offset, std::int64_t size)
+{
+    while (size > 0) {
+        const ssize_t got = pread(fd, to, std::size_t(size), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) // an error, or the file shrank under us
+            return false;
+        to += got;
+        offset += got;
+        size -= got;
+    }
+    return true;
+}
+
+// The whole file in memory, followed by at least `Slack` zero bytes: mapped
+// where the file system allows it (no copy; the pages come from the page
+// cache as the threads touch them), read into anonymous memory otherwise.
+class FileText {
+public:
+    FileText(const FileText &) = delete;
+    FileText &operator=(const FileText &) = delete;
+    ~FileText()
+    {
+        if (Base != MAP_FAILED)
+            munmap(Base, std::size_t(Length));
+    }
+
+    // False when the file cannot be read; std::bad_alloc without the memory.
+    static bool Open(int fd, std::int64_t fileLength, std::unique_ptr<FileText> &text)
+    {
+        const std::int64_t page = sysconf(_SC_PAGESIZE);
+        const std::int64_t fileSpan = (fileLength + page - 1) / page * page;
+        const std::int64_t slackSpan = (Slack + page - 1) / page * page;
+        if (fileLength < 0 || fileSpan > std::int64_t(SIZE_MAX / 2) - slackSpan)
+            throw std::bad_alloc();
+        text.reset(new FileText(fileSpan + slackSpan));
+        // The file's pages replace the front of the zeroed region; the bytes
+        // of its last page beyond the end of the file read as zero.
+        if (fileLength > 0 && mmap(text->Base, std::size_t(fileSpan), PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
+                                  MAP_FAILED) {
+            // A failed fixed mapping may have taken part of the region away.
+            text.reset(new FileText(fileSpan + slackSpan));
+            return ReadRange(fd, text->Data(), 0, fileLength);
+        }
+        return true;
+    }
+
+    const char *Data() const { return static_cast<const char *>(Base); }
+    char *Data() { return static_cast<char *>(Base); }
+
+private:
+    explicit FileText(std::int64_t length) : Length(length)
+    {
+        Base = mmap(nullptr, std::size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (Base == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+
+    void *Base = MAP_FAILED;
+    std::int64_t Length;
+};
+
+void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) noexcept
+{
+    for (std::int64_t r = 0; r < recordCount; ++r) {
+        if (!records[r])
+            continue;
+        for (int j = 0; j < rowCount; ++j)
+            delete[] records[r][j];
+        delete[] records[r];
+    }
+    delete[] records;
+}
+
+} // namespace
+
+DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int columnCount)
+{
+    Layout layout;
+    layout.RowCount = std::max(rowCount, 0);
+    layout.ColumnCount = std::max(columnCount, 0);
+    const std::int64_t rowLength = 12 * std::int64_t(columnCount) - 3;
+    std::int64_t body = 0;
+    if (__builtin_mul_overflow(std::int64_t(rowCount), rowLength, &body) || body > INT64_MAX - GapLength) {
+        // Far beyond any file length: not even one record.
+        layout.Stride = INT64_MAX;
+        return layout;
+    }
+    layout.Stride = body + GapLength; // never 0: 12 * c - 3 divides no multiple of 34
+    std::int64_t records = (length - FirstRecordOffset + GapLength) / layout.Stride;
+    if (layout.RowCount == 0 || layout.ColumnCount == 0 || records < 0)
+        records = 0;
+    layout.RecordCount = int(std::min<std::int64_t>(records, INT_MAX));
+    return layout;
+}
+
+bool DataFile::Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
+                    unsigned threads)
+{
+    // Non-blocking, so that a pipe is refused below instead of waiting for a writer.
+    const FileHandle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (handle.Fd < 0)
+        return false;
+    struct stat info {};
+    if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const std::int64_t length = info.st_size;
+
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = unsigned(std::clamp<std::int64_t>(length / MinBytesPerThread, 1, threads));
+
+    std::unique_ptr<FileText> file;
+    if (!FileText::Open(handle.Fd, length, file))
+        return false;
+    const char *const text = file->Data();
+
+    // A header field beyond the end of the file holds no integer either.
+    int rowCount = previousRowCount;
+    int columnCount = previousColumnCount;
+    if (RowCountOffset <= length)
+        ScanInt(text + RowCountOffset, rowCount);
+    if (ColumnCountOffset <= length)
+        ScanInt(text + ColumnCountOffset, columnCount);
+    const Layout layout = ComputeLayout(length, rowCount, columnCount);
+
+    const std::int64_t recordCount = layout.RecordCount;
+    float ***records = new float **[recordCount]();
+    if (recordCount > 0) {
+        // Blocks of records handed out one by one: large enough to keep the
+        // hand-out cheap, small enough that every thread gets several.
+        const std::int64_t block = std::max<std::int64_t>(
+            1, std::min<std::int64_t>(RecordBlockBytes / layout.Stride, recordCount / (8 * std::int64_t(threads))));
+        threads = unsigned(std::min<std::int64_t>(threads, (recordCount + block - 1) / block));
+        std::atomic<std::int64_t> next{0};
+        std::atomic<bool> failed{false};
+        try {
+            RunParallel(threads, [&] {
+                try {
+                    for (;;) {
+                        const std::int64_t first = next.fetch_add(block, std::memory_order_relaxed);
+                        if (first >= recordCount || failed.load(std::memory_order_relaxed))
+                            return;
+                        const std::int64_t last = std::min(first + block, recordCount);
+                        for (std::int64_t r = first; r < last; ++r)
+                            records[r] = BuildRecord(text + FirstRecordOffset + r * layout.Stride,
+                                                     layout.RowCount, layout.ColumnCount);
+                    }
+                } catch (...) {
+                    failed.store(true, std::memory_order_relaxed);
+                    throw;
+                }
+            });
+        } catch (...) {
+            ReleaseRecords(records, recordCount, layout.RowCount);
+            throw;
+        }
+    }
+
+    SampleTable loaded;
+    loaded.RecordCount = layout.RecordCount;
+    loaded.RowCount = layout.RowCount;
+    loaded.ColumnCount = layout.ColumnCount;
+    loaded.Samples = records;
+    table = std::move(loaded);
+    return true;
+}

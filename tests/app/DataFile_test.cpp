@@ -1,0 +1,612 @@
+#include "DataFile.h"
+#include "ReferenceLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <malloc.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Building files ------------------------------------------------------
+
+// 118 bytes of header text, then the two count fields as given.
+std::string Header(const std::string &rowField, const std::string &columnField)
+{
+    std::string header = "Test data\r\n";
+    header.resize(116, ' ');
+    return header + "\r\n" + rowField + columnField;
+}
+
+std::string Header(int rows, int columns)
+{
+    char fields[64];
+    std::snprintf(fields, sizeof fields, "%4d%2d\r\n", rows, columns);
+    return Header(std::string(fields, 4), std::string(fields + 4));
+}
+
+std::string Row(double abscissa, std::initializer_list<double> values)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%7.2f", abscissa);
+    std::string row = text;
+    for (double value : values) {
+        std::snprintf(text, sizeof text, "%12.4e", value);
+        row += text;
+    }
+    return row + "\r\n";
+}
+
+// Free text laid out as a record body of `length` bytes: blanks, then CR LF.
+std::string Body(const std::string &text, std::size_t length)
+{
+    EXPECT_LE(text.size() + 2, length) << "record text too long: " << text;
+    std::string body = text;
+    body.resize(length - 2, ' ');
+    return body + "\r\n";
+}
+
+std::string Body(const std::string &text, int rows, int columns)
+{
+    return Body(text, std::size_t(rows) * std::size_t(12 * columns - 3));
+}
+
+const std::string Gap = std::string(32, '-') + "\r\n";
+
+// The worked example's kind of file: every number exact in binary, so the
+// expected table follows from the values written.
+struct FormattedFile {
+    std::string Bytes;
+    std::vector<std::vector<float>> Values;
+};
+
+FormattedFile Formatted(int records, int rows, int columns, bool finalGap)
+{
+    FormattedFile file;
+    file.Bytes = Header(rows, columns);
+    for (int n = 0; n < records; ++n) {
+        std::vector<float> values;
+        for (int j = 0; j < rows; ++j) {
+            const double x = 0.5 * j;
+            std::string row = Row(x, {});
+            row.resize(row.size() - 2);
+            values.push_back(float(x));
+            for (int k = 1; k < columns; ++k) {
+                const double v = (n % 2 ? -1 : 1) * (k + 0.25 * j);
+                char text[32];
+                std::snprintf(text, sizeof text, "%12.4e", v);
+                row += text;
+                values.push_back(float(v));
+            }
+            file.Bytes += row + "\r\n";
+        }
+        if (n + 1 < records || finalGap)
+            file.Bytes += Gap;
+        file.Values.push_back(values);
+    }
+    return file;
+}
+
+// ---- Loading -------------------------------------------------------------
+
+struct Loader {
+    const char *Name;
+    std::function<bool(const String &, int, int, SampleTable &)> Load;
+};
+
+const std::vector<Loader> &Loaders()
+{
+    static const std::vector<Loader> loaders = {
+        {"reference", [](const String &p, int r, int c, SampleTable &t) { return ReferenceLoader::Load(p, r, c, t); }},
+        {"fast, 1 thread", [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 1); }},
+        {"fast, 4 threads", [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 4); }},
+    };
+    return loaders;
+}
+
+std::string Hex(float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%a", double(value));
+    return text;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Counts first, then every element compared bit for bit (so -0 differs from 0).
+::testing::AssertionResult SameTable(const SampleTable &expected, const SampleTable &actual)
+{
+    if (expected.RecordCount != actual.RecordCount || expected.RowCount != actual.RowCount ||
+        expected.ColumnCount != actual.ColumnCount)
+        return ::testing::AssertionFailure()
+               << "counts " << actual.RecordCount << "/" << actual.RowCount << "/" << actual.ColumnCount
+               << ", expected " << expected.RecordCount << "/" << expected.RowCount << "/" << expected.ColumnCount;
+    for (int r = 0; r < expected.RecordCount; ++r)
+        for (int j = 0; j < expected.RowCount; ++j)
+            for (int k = 0; k < expected.ColumnCount; ++k)
+                if (!SameBits(expected.At(r, j, k), actual.At(r, j, k)))
+                    return ::testing::AssertionFailure()
+                           << "element [" << r << "][" << j << "][" << k << "] is " << Hex(actual.At(r, j, k))
+                           << ", expected " << Hex(expected.At(r, j, k));
+    return ::testing::AssertionSuccess();
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarnell-datafile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(Dir, ignored);
+    }
+
+    std::string Write(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = (Dir / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return path;
+    }
+
+    fs::path Dir;
+};
+
+// ---- The format's edge cases, through every loader -------------------------
+
+struct Case {
+    const char *Name;
+    std::string Bytes;
+    int PreviousRows, PreviousColumns;
+    int Records, Rows, Columns;
+    std::vector<std::vector<float>> Values; // per record, row after row; missing elements are 0
+    std::size_t Size = 0;                   // the file's length when it matters to the case
+};
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+std::vector<Case> EdgeCases()
+{
+    const std::string oneRecord = Row(1.25, {0.25}) + Row(2.5, {-3});
+    const std::string secondRecord = Row(4, {0.5}) + Row(5, {6});
+    const std::vector<float> first = {1.25f, 0.25f, 2.5f, -3.0f};
+    const std::vector<float> second = {4, 0.5f, 5, 6};
+    const std::string file168 = Header(2, 2) + oneRecord;
+    std::vector<Case> cases = {
+        {"168-byte file: one record of two rows", file168, 0, 0, 1, 2, 2, {first}, 168},
+        {"a final CR LF adds no record", file168 + "\r\n", 0, 0, 1, 2, 2, {first}},
+        {"a final gap adds no record", file168 + Gap, 0, 0, 1, 2, 2, {first}},
+        {"trailing bytes one short of a stride add no record", file168 + Gap + secondRecord.substr(1), 0, 0, 1, 2,
+         2, {first}},
+        {"a second whole record counts", file168 + Gap + secondRecord, 0, 0, 2, 2, 2, {first, second}},
+        {"a last row without CR LF drops its record",
+         file168 + Gap + secondRecord.substr(0, secondRecord.size() - 2), 0, 0, 1, 2, 2, {first}},
+        {"number forms, cases of e and blanks do not matter",
+         Header(2, 5) + Body("1.5 1.5e0 15E-1 +1.5 .15e+1\r\n150.0e-2\t0.0015e3   1.5E+00\v\f-1.5e0-15e-1", 2, 5),
+         0, 0, 1, 2, 5, {{1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, 1.5f, -1.5f, -1.5f}}},
+        {"a point without fraction digits", Header(1, 4) + Body("7 1. 2 -1.e1", 1, 4), 0, 0, 1, 1, 4,
+         {{7, 1, 2, -10}}},
+        {"a bad number in record 2 leaves record 3 intact",
+         Header(2, 2) + oneRecord + Gap + "   3.00  x.0000e-01\r\n   4.00  1.2500e+00\r\n" + Gap + secondRecord, 0,
+         0, 3, 2, 2, {first, {3}, second}},
+        {"an unreadable header keeps the previous counts", Header("abcd", "xy\r\n") + oneRecord, 2, 2, 1, 2, 2,
+         {first}},
+        {"an unreadable column count keeps only that count", Header("   2", "xy\r\n") + oneRecord, 9, 2, 1, 2, 2,
+         {first}},
+        {"a sign without digits is no count", Header("+  2", " 2\r\n") + oneRecord, 2, 7, 1, 2, 2, {first}},
+        {"counts after tabs and line ends", Header("\t\r\n2", "\v\f2\r") + oneRecord, 0, 0, 1, 2, 2, {first}},
+        {"blank count fields read on into the records", Header("    ", "    ") + Body("   7.00  1.0e+00", 1, 2), 0,
+         0, 0, 7, 7, {}},
+        {"a negative row count gives no records", Header(-3, 2) + oneRecord, 0, 0, 0, 0, 2, {}},
+        {"a zero row count gives no records", Header(0, 2) + oneRecord, 0, 0, 0, 0, 2, {}},
+        {"a zero column count gives no records", Header(11, 0) + oneRecord, 0, 0, 0, 11, 0, {}},
+        {"a negative column count gives no records", Header(2, -1) + oneRecord, 0, 0, 0, 2, 0, {}},
+        {"both counts negative", Header(-2, -1) + oneRecord, 0, 0, 0, 0, 0, {}},
+        {"counts beyond 32 bits saturate", Header("9999", "9999999999\r\n") + oneRecord, 0, 0, 0, INT_MAX, INT_MAX,
+         {}},
+        {"a negative count beyond 32 bits saturates", Header("-999", "9999999999\r\n") + oneRecord, 0, 0, 0, 0,
+         INT_MAX, {}},
+        {"a two-digit column count runs on from the row count", Header(2, 16) + oneRecord, 0, 0, 0, 216, 16, {}},
+        {"a file shorter than the header keeps both counts", "short file", 3, 4, 0, 3, 4, {}},
+        {"an empty file keeps both counts", "", 3, 4, 0, 3, 4, {}},
+        {"a file that ends at the column count keeps it", Header("  12", ""), 1, 6, 0, 12, 6, {}},
+        {"a file that ends inside the column count field", Header("  12", " "), 1, 6, 0, 12, 6, {}},
+        {"beyond the float range: infinities, subnormals, signed zeros",
+         Header("  2 ", "16\r\n") + Body("1e39 -1e39 3.5e38 1e99999999999 -1e-99999999999 1e-40 1.4e-45 7.1e-46 7e-46 -7e-46 "
+                              "3.40282356779733661637539395458142568448e38 "
+                              "3.40282356779733661637539395458142568447e38 0e999999 -0.0 +0",
+                              2, 16),
+         0, 0, 1, 2, 16,
+         {{Inf, -Inf, Inf, Inf, -0.0f, 1e-40f, std::numeric_limits<float>::denorm_min(),
+           std::numeric_limits<float>::denorm_min(), 0.0f, -0.0f, Inf, FLT_MAX, 0.0f, -0.0f, 0.0f}}},
+        {"rounding of long and borderline texts",
+         Header("  2 ", "12\r\n") + Body("16777217 16777216e-10 16777217e-10 1.000000059604644775390625 "
+                              "1.00000005960464477539062500000000001 9999999999999999999 99999999999999999999 "
+                              "0.000000000000000000000000000000000000011754942 1e10 1e11 1e-10 1e-11",
+                              2, 12),
+         0, 0, 1, 2, 12,
+         {{16777217.0f, 16777216e-10f, 16777217e-10f, 1.0f, 1.00000005960464477539062500000000001f,
+           9999999999999999999.0f, 99999999999999999999.0f, 0.000000000000000000000000000000000000011754942f,
+           1e10f, 1e11f, 1e-10f, 1e-11f}}},
+        {"an incomplete exponent ends the number before its e",
+         Header(1, 4) + Body("1.5e+ 2", 1, 4) + Gap + Body("1.5E", 1, 4) + Gap + Body("1 2e-x 3 4", 1, 4), 0, 0, 3,
+         1, 4, {{1.5f}, {1.5f}, {1, 2}}},
+        {"forms that are no numbers end their record",
+         Header(1, 3) + Body("7 inf 5", 1, 3) + Gap + Body("7 nan 5", 1, 3) + Gap + Body("7 0x10 5", 1, 3) + Gap +
+             Body("7 - 5", 1, 3) + Gap + Body("7 .e1 5", 1, 3) + Gap + Body("7 8 9", 1, 3),
+         0, 0, 6, 1, 3, {{7}, {7}, {7, 0}, {7}, {7}, {7, 8, 9}}},
+        {"a short record reads on into its gap",
+         Header(1, 2) + Body("   1.00", 1, 2) + Body("  4.0e+00", 34) + Row(2, {3}), 0, 0, 2, 1, 2, {{1, 4}, {2, 3}}},
+        {"a NUL byte ends its record",
+         Header(1, 3) + Body(std::string("7 \0 5", 5), 1, 3) + Gap + Body("8 9 10", 1, 3), 0, 0, 2, 1, 3,
+         {{7}, {8, 9, 10}}},
+        {"the end of the file ends the last record", Header(1, 3) + Body("7", 1, 3), 0, 0, 1, 1, 3, {{7}}},
+    };
+    const FormattedFile worked = Formatted(3, 100, 5, false);
+    cases.push_back({"worked example: 17294 bytes give 3 records", worked.Bytes, 0, 0, 3, 100, 5, worked.Values,
+                     17294});
+    const FormattedFile workedGap = Formatted(3, 100, 5, true);
+    cases.push_back({"worked example with a final gap: 17328 bytes give 3 records", workedGap.Bytes, 0, 0, 3, 100, 5,
+                     workedGap.Values, 17328});
+    return cases;
+}
+
+TEST_F(DataFileTest, EdgeCasesOfTheFormat)
+{
+    int index = 0;
+    for (const Case &c : EdgeCases()) {
+        SCOPED_TRACE(c.Name);
+        if (c.Size != 0) {
+            ASSERT_EQ(c.Bytes.size(), c.Size);
+        }
+        const std::string path = Write("case" + std::to_string(index++) + ".dat", c.Bytes);
+
+        // The expected table, zero wherever the file supplies nothing.
+        SampleTable expected = SampleTable::Build(c.Records, c.Rows, c.Columns);
+        ASSERT_LE(c.Values.size(), std::size_t(c.Records));
+        for (std::size_t r = 0; r < c.Values.size(); ++r) {
+            ASSERT_LE(c.Values[r].size(), std::size_t(c.Rows) * std::size_t(c.Columns));
+            for (std::size_t i = 0; i < c.Values[r].size(); ++i)
+                expected.Samples[r][i / c.Columns][i % c.Columns] = c.Values[r][i];
+        }
+        for (const Loader &loader : Loaders()) {
+            SCOPED_TRACE(loader.Name);
+            SampleTable table;
+            ASSERT_TRUE(loader.Load(path, c.PreviousRows, c.PreviousColumns, table));
+            EXPECT_TRUE(SameTable(expected, table));
+        }
+    }
+}
+
+// A file loaded over a good one: the caller passes the counts it holds.
+TEST_F(DataFileTest, UnreadableHeaderAfterGoodFileReusesItsCounts)
+{
+    const FormattedFile good = Formatted(3, 100, 5, false);
+    const std::string goodPath = Write("good.dat", good.Bytes);
+    std::string damaged = good.Bytes;
+    damaged.replace(118, 8, "noneno\r\n");
+    const std::string damagedPath = Write("damaged.dat", damaged);
+    for (const Loader &loader : Loaders()) {
+        SCOPED_TRACE(loader.Name);
+        SampleTable store;
+        ASSERT_TRUE(loader.Load(goodPath, store.RowCount, store.ColumnCount, store));
+        SampleTable again;
+        ASSERT_TRUE(loader.Load(goodPath, 0, 0, again));
+        ASSERT_TRUE(loader.Load(damagedPath, store.RowCount, store.ColumnCount, store));
+        EXPECT_TRUE(SameTable(again, store));
+    }
+}
+
+TEST_F(DataFileTest, FileThatCannotBeReadLeavesTableUntouched)
+{
+    const std::string good = Write("good.dat", Formatted(2, 3, 3, false).Bytes);
+    fs::create_directory(Dir / "folder");
+    const std::string pipe = (Dir / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::string> paths = {(Dir / "missing.dat").string(), (Dir / "folder").string(), pipe, ""};
+    const std::string locked = Write("locked.dat", Formatted(2, 3, 3, false).Bytes);
+    chmod(locked.c_str(), 0);
+    if (geteuid() != 0) // the superuser reads it anyway
+        paths.push_back(locked);
+
+    for (const Loader &loader : Loaders()) {
+        SCOPED_TRACE(loader.Name);
+        SampleTable table;
+        ASSERT_TRUE(loader.Load(good, 0, 0, table));
+        float ***const samples = table.Samples;
+        const float value = table.At(1, 2, 2);
+        for (const std::string &path : paths) {
+            SCOPED_TRACE("path '" + path + "'");
+            EXPECT_FALSE(loader.Load(path, 0, 0, table));
+            EXPECT_EQ(table.Samples, samples);
+            EXPECT_EQ(table.RecordCount, 2);
+            EXPECT_EQ(table.RowCount, 3);
+            EXPECT_EQ(table.ColumnCount, 3);
+            EXPECT_EQ(table.At(1, 2, 2), value);
+        }
+    }
+}
+
+// The layout rule on its own, where files to match would be huge.
+TEST(DataFileLayout, CountsStayWithinWhatTheFileHolds)
+{
+    struct LayoutCase {
+        std::int64_t Length;
+        int Rows, Columns;
+        int Records;
+    };
+    const LayoutCase cases[] = {
+        {17294, 100, 5, 3},
+        {17328, 100, 5, 3},
+        {91, 2, 2, 0},                      // shorter than one gap beyond the header: negative
+        {std::int64_t(1) << 40, 1, 1, INT_MAX}, // a terabyte of 43-byte records: capped
+        {std::int64_t(1) << 40, 0, 1, 0},
+        {std::int64_t(1) << 40, 11, 0, 0},
+        {std::int64_t(1) << 40, INT_MAX, INT_MAX, 0},
+        {std::int64_t(1) << 40, INT_MIN, INT_MAX, 0},
+        {INT64_MAX, INT_MIN, INT_MIN, 0},
+    };
+    for (const LayoutCase &c : cases) {
+        const DataFile::Layout layout = DataFile::ComputeLayout(c.Length, c.Rows, c.Columns);
+        EXPECT_EQ(layout.RecordCount, c.Records) << c.Length << " bytes, " << c.Rows << " x " << c.Columns;
+        EXPECT_EQ(layout.RowCount, std::max(c.Rows, 0));
+        EXPECT_EQ(layout.ColumnCount, std::max(c.Columns, 0));
+    }
+}
+
+// ---- Bit for bit against the reference ---------------------------------------
+
+// A well-formed file whose values span the float range and beyond.
+std::string RandomFile(std::mt19937_64 &random, int records, int rows, int columns)
+{
+    std::string bytes = Header(rows, columns);
+    for (int n = 0; n < records; ++n) {
+        for (int j = 0; j < rows; ++j) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%7.2f", double(random() % 200000) / 100.0 - 999.0);
+            bytes += text;
+            for (int k = 1; k < columns; ++k) {
+                const double mantissa = double(random() % 2000000) / 100000.0 - 10.0;
+                const int exponent = int(random() % 100) - 52;
+                std::snprintf(text, sizeof text, "%12.4e", mantissa * std::pow(10.0, exponent));
+                bytes += text;
+            }
+            bytes += "\r\n";
+        }
+        if (n + 1 < records)
+            bytes += Gap;
+    }
+    return bytes;
+}
+
+// A few random edits: byte flips, insertions and deletions that shift the
+// layout, truncations, damaged count fields.
+std::string Damage(std::mt19937_64 &random, std::string bytes)
+{
+    static const std::string alphabet = std::string("0123456789+-.eE \t\r\n\v\fx") + '\0';
+    static const char *const pieces[] = {"1e",    "-",        ".",       "e+",    "  ",  "9999999999", "1e-45",
+                                         "3.5e38", "00000000000000000000001", "\r\n", "1.e", "-.5",      "+"};
+    static const char *const fields[] = {"   1", "  -1", "   0", "abcd", "    ", "9999", " 1 1", "  20"};
+    const int edits = 1 + int(random() % 4);
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+        const std::size_t at = random() % bytes.size();
+        switch (random() % 6) {
+        case 0:
+            bytes[at] = alphabet[random() % alphabet.size()];
+            break;
+        case 1:
+            bytes[at] = char(random() % 256);
+            break;
+        case 2:
+            bytes.insert(at, pieces[random() % std::size(pieces)]);
+            break;
+        case 3:
+            bytes.erase(at, 1 + random() % 50);
+            break;
+        case 4:
+            bytes.resize(random() % 3 ? bytes.size() - random() % std::min<std::size_t>(bytes.size(), 200)
+                                      : random() % std::min<std::size_t>(bytes.size(), 140));
+            break;
+        case 5:
+            if (bytes.size() > 126)
+                bytes.replace(118 + 4 * (random() % 2), 4, fields[random() % std::size(fields)]);
+            break;
+        }
+    }
+    return bytes;
+}
+
+TEST_F(DataFileTest, FastLoaderEqualsReferenceOnGeneratedAndDamagedFiles)
+{
+    struct Shape {
+        int Records, Rows, Columns;
+    };
+    // 60 to 210 KB each, so that several threads get work.
+    const Shape shapes[] = {{40, 50, 9}, {150, 30, 3}, {2000, 2, 2}, {1, 3000, 5}, {300, 8, 6}, {100, 10, 2}};
+    std::mt19937_64 random(20240611);
+    int index = 0;
+    for (const Shape &shape : shapes) {
+        const std::string original = RandomFile(random, shape.Records, shape.Rows, shape.Columns);
+        for (int variant = 0; variant < 50; ++variant) {
+            const std::string bytes = variant == 0 ? original : Damage(random, original);
+            const std::string name = "random" + std::to_string(index++) + ".dat";
+            SCOPED_TRACE(name + ": " + std::to_string(shape.Records) + " x " + std::to_string(shape.Rows) + " x " +
+                         std::to_string(shape.Columns) + ", variant " + std::to_string(variant));
+            const std::string path = Write(name, bytes);
+            SampleTable reference;
+            ASSERT_TRUE(ReferenceLoader::Load(path, 3, 4, reference));
+            if (variant == 0) {
+                ASSERT_EQ(reference.RecordCount, shape.Records);
+            }
+            for (unsigned threads : {1u, 3u, 8u}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                SampleTable fast;
+                ASSERT_TRUE(DataFile::Load(path, 3, 4, fast, threads));
+                ASSERT_TRUE(SameTable(reference, fast));
+            }
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    }
+}
+
+// ---- Out of memory -----------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderSanitizer = true;
+#else
+constexpr bool UnderSanitizer = false;
+#endif
+
+long VirtualSize()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::atol(line.c_str() + 7) * 1024;
+    return 0;
+}
+
+// Out-of-memory probes run in a fresh process of this program, started with
+// the allocator's per-thread caches and extra arenas turned off: then every
+// thread allocates from the one heap that the address-space limit governs,
+// and the allocator's in-use total is exact, so it must come back to the same
+// figure after a failed load.
+enum ProbeOutcome { Completed, ThrewCleanly, TouchedTable, Leaked, Refused, OtherError, ProbeBroken };
+
+// One attempt, in a child of the probe, with `extra` bytes of address space to
+// spare.
+ProbeOutcome ProbeOnce(const Loader &loader, const std::string &big, const std::string &small, long extra)
+{
+    try {
+        throw std::bad_alloc(); // the unwinder's first-use allocations
+    } catch (const std::bad_alloc &) {
+    }
+    {
+        // Thread stacks are kept for reuse together with blocks the C
+        // library allocates for them; have them made before measuring.
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i)
+            threads.emplace_back([] {});
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+    SampleTable table;
+    if (!loader.Load(small, 0, 0, table)) // also the loaders' statics
+        return ProbeBroken;
+    float ***const samples = table.Samples;
+    const std::size_t before = mallinfo2().uordblks;
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(VirtualSize() + extra);
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+        return loader.Load(big, 0, 0, table) ? Completed : Refused;
+    } catch (const std::bad_alloc &) {
+    } catch (...) {
+        return OtherError;
+    }
+    // Measured once the exception object is gone.
+    if (table.Samples != samples || table.RecordCount != 1 || table.ColumnCount != 3)
+        return TouchedTable;
+    return mallinfo2().uordblks == before ? ThrewCleanly : Leaked;
+}
+
+// The probe process: every limit from tight to ample, each in a child of its
+// own so that memory freed by one attempt cannot serve the next. Writes how
+// many attempts completed and how many threw.
+int RunProbe(const char *spec)
+{
+    std::istringstream in(spec);
+    std::size_t index = 0;
+    std::string big, small, result;
+    in >> index >> big >> small >> result;
+    if (!in || index >= Loaders().size())
+        return 100 + ProbeBroken;
+    int counts[ProbeBroken + 1] = {};
+    for (long extra = 0; extra <= 16L << 20; extra += extra < 4L << 20 ? 128L << 10 : 1L << 20) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(ProbeOnce(Loaders()[index], big, small, extra));
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return 100 + ProbeBroken;
+        const int outcome = WEXITSTATUS(status);
+        if (outcome != Completed && outcome != ThrewCleanly) {
+            std::fprintf(stderr, "outcome %d with %ld bytes to spare\n", outcome, extra);
+            return 100 + outcome;
+        }
+        ++counts[outcome];
+    }
+    std::ofstream(result) << counts[Completed] << ' ' << counts[ThrewCleanly];
+    return 0;
+}
+
+const bool ProbeHook = [] {
+    if (const char *spec = std::getenv("TARNELL_OUT_OF_MEMORY_PROBE"))
+        _exit(RunProbe(spec));
+    return false;
+}();
+
+// Under address-space limits from tight to ample, every load either completes
+// or throws std::bad_alloc having freed all it took and left the table alone.
+TEST_F(DataFileTest, OutOfMemoryLeavesTableUntouchedAndLeaksNothing)
+{
+    if (UnderSanitizer)
+        GTEST_SKIP() << "address-space limits do not mix with the sanitizer's shadow memory";
+    std::mt19937_64 random(7);
+    const std::string big = Write("big.dat", RandomFile(random, 200, 100, 9)); // about 2 MB
+    const std::string small = Write("small.dat", Header(1, 3) + Body("1 1e-40 2", 1, 3));
+    const std::string result = (Dir / "result").string();
+    for (std::size_t index = 0; index < Loaders().size(); ++index) {
+        SCOPED_TRACE(Loaders()[index].Name);
+        const std::string spec = "TARNELL_OUT_OF_MEMORY_PROBE=" + std::to_string(index) + " " + big + " " + small +
+                                 " " + result;
+        const pid_t probe = fork();
+        ASSERT_NE(probe, -1);
+        if (probe == 0) {
+            char tunables[] = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1";
+            char *const environment[] = {tunables, const_cast<char *>(spec.c_str()), nullptr};
+            char name[] = "app_tests";
+            char *const arguments[] = {name, nullptr};
+            execve("/proc/self/exe", arguments, environment);
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(probe, &status, 0), probe);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << "100 + outcome; see the probe's message above";
+        int completed = 0, threw = 0;
+        std::ifstream(result) >> completed >> threw;
+        EXPECT_GT(threw, 3);
+        EXPECT_GT(completed, 0);
+    }
+}
+
+} // namespace
