@@ -1,6 +1,7 @@
 #include "Picu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "FloatRules.h"
@@ -72,6 +73,36 @@ int SelectionValue(TEdit *Edit, int Default)
     return text.empty() ? Default : StrToInt(text);
 }
 
+// Where a sample lands: its point, the corners of its marker, and whether
+// it is past the right-hand limit that ends its curve.
+struct TPlotPoint {
+    int X, Y;
+    TRect Marker;
+    bool Stop;
+};
+
+TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
+{
+    // Pixel arithmetic in extended precision, every coordinate truncated
+    // toward zero.
+    const long double dx = (static_cast<long double>(x) - view.XStart) * view.XZoom;
+    const long double dy = (static_cast<long double>(y) - view.YStart) * view.YZoom;
+    const bool stop = dx > 750.0L;
+    // Near the canvas no coordinate can leave the 32-bit range, so the range
+    // checks of the general truncation are needed only far away from it.
+    if (std::fabs(dx) < 1e9L && std::fabs(dy) < 1e9L) [[likely]]
+        return {static_cast<int>(dx + 10.0L),
+                static_cast<int>(500.0L - dy),
+                {static_cast<int>(dx + 8.0L), static_cast<int>(500.0L - dy + 2.0L), static_cast<int>(dx + 12.0L),
+                 static_cast<int>(500.0L - dy - 2.0L)},
+                stop};
+    return {TruncToInt(dx + 10.0L),
+            TruncToInt(500.0L - dy),
+            {TruncToInt(dx + 8.0L), TruncToInt(500.0L - dy + 2.0L), TruncToInt(dx + 12.0L),
+             TruncToInt(500.0L - dy - 2.0L)},
+            stop};
+}
+
 } // namespace
 
 void TForm1::BitBtn2Click(TObject *)
@@ -117,20 +148,19 @@ void TForm1::BitBtn2Click(TObject *)
             if (r >= RecordCount || c >= ColumnCount)
                 break;
             for (int row = 0; row < RowCount; ++row) {
-                const float x = Samples[r][row][0];
+                // Rows are separate arrays; fetching the next one early hides
+                // its latency behind this point's painting.
+                if (row + 1 < RowCount)
+                    __builtin_prefetch(Samples[r][row + 1]);
                 const float y = StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
-                const long double dx = (static_cast<long double>(x) - view.XStart) * view.XZoom;
-                const long double dy = (static_cast<long double>(y) - view.YStart) * view.YZoom;
-                const int px = TruncToInt(dx + 10.0L);
-                const int py = TruncToInt(500.0L - dy);
+                const TPlotPoint point = MapPoint(Samples[r][row][0], y, view);
                 if (row == 0)
-                    canvas->MoveTo(px, py);
+                    canvas->MoveTo(point.X, point.Y);
                 else
-                    canvas->LineTo(px, py);
+                    canvas->LineTo(point.X, point.Y);
                 canvas->Pen->Mode = pmNotCopy;
-                canvas->Ellipse(TruncToInt(dx + 8.0L), TruncToInt(500.0L - dy + 2.0L), TruncToInt(dx + 12.0L),
-                                TruncToInt(500.0L - dy - 2.0L));
-                if (dx > 750.0L)
+                canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
+                if (point.Stop)
                     break;
             }
         }

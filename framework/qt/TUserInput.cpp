@@ -1,6 +1,8 @@
 #include "TUserInput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -145,7 +147,15 @@ bool TUserInput::AnswerDialog(const String *Path)
         return false;
     QFileDialog *dialog = OpenFileDialogs().front();
     if (Path) {
-        dialog->selectFile(ToQt(*Path));
+        // As a user types a name: the name field wins over whatever file the
+        // dialog's list has selected.
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(ToQt(*Path));
+        else
+            dialog->selectFile(ToQt(*Path));
         static_cast<QDialog *>(dialog)->accept();
     } else {
         dialog->reject();
