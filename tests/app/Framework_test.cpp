@@ -237,6 +237,35 @@ TEST_F(FrameworkTest, SynchronizeRunsOnTheMainThreadAndRaisesAgainInTheCaller)
     }
 }
 
+// A worker's changes to controls are queued for the main thread in order, so
+// a button it disabled is disabled when its synchronized call runs.
+class TOrderThread : public TThread {
+public:
+    explicit TOrderThread(TBitBtn *Button) : TThread(false), button_(Button) {}
+    std::atomic<int> DuringCall{-1};
+
+protected:
+    void Execute() override
+    {
+        button_->Enabled = false;
+        Synchronize([this] { DuringCall = button_->Enabled ? 1 : 0; });
+        button_->Enabled = true;
+    }
+
+private:
+    TBitBtn *button_;
+};
+
+TEST_F(FrameworkTest, WorkerControlChangesKeepTheirOrderAroundSynchronize)
+{
+    auto *thread = new TOrderThread(form->Button);
+    TUserInput::WaitIdle();
+    thread->WaitFor();
+    EXPECT_EQ(thread->DuringCall, 0);
+    EXPECT_TRUE(form->Button->Enabled);
+    delete thread;
+}
+
 class TDialogThread : public TThread {
 public:
     TDialogThread(TOpenDialog *Dialog) : TThread(false), dialog_(Dialog) {}
