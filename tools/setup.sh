@@ -10,7 +10,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-wqy-microhei xvfb x11-apps imagemagick clang libclang-rt-14-dev"
+fonts-wqy-microhei xvfb x11-apps imagemagick openbox clang libclang-rt-14-dev locales"
 
 missing=""
 for package in $packages; do
@@ -22,6 +22,13 @@ if [ -n "$missing" ]; then
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing
+fi
+
+# The number-text tests check that a decimal-comma locale changes nothing.
+if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf'; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "could not make the de_DE locale; its test is skipped"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
