@@ -44,6 +44,12 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Me
 
 TApplication *Application = new TApplication;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The font and desktop-bus libraries keep caches for the life of the process;
+// under the leak checker they are not the program's leaks.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif
+
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
