@@ -78,13 +78,17 @@ void TDriver::Run()
     int number = 0;
     while (!Application->Terminated() && std::getline(script_, raw)) {
         ++number;
-        String line = Trim(raw);
-        if (line.empty() || line[0] == '#')
+        if (Trim(raw).empty() || Trim(raw)[0] == '#')
             continue;
+        // Leading blanks and the line end go; trailing blanks may be part of a typed text.
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        String line = raw.substr(raw.find_first_not_of(" \t"));
         bool nowait = false;
         if (line.rfind("nowait ", 0) == 0) {
             nowait = true;
-            line = Trim(line.substr(7));
+            line = line.substr(7);
+            line.erase(0, line.find_first_not_of(" \t"));
         }
         String rest;
         const String command = FirstWord(line, rest);

@@ -102,6 +102,9 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
+    // Inside a handler Qt would hold back what was queued before it began;
+    // every waiting message is due now.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
