@@ -29,8 +29,7 @@ std::vector<TPoint> Walk(std::size_t count)
         const int major = length(random) * (coin(random) & 1 ? 1 : -1);
         const int minor = std::clamp(other(random), -std::abs(major), std::abs(major));
         TPoint next = coin(random) & 2 ? TPoint{p.X + major, p.Y + minor} : TPoint{p.X + minor, p.Y + major};
-        if (next.X < 0 || next.X >= Width || next.Y < 0 || next.Y >= Height)
-            continue;
+        if (next.X < 0 || next.X >= Width || next.Y < 0 || next.Y >= Height) continue;
         p = next;
         points.push_back(p);
     }
@@ -64,28 +63,45 @@ void SegmentsWithMarkers(benchmark::State &state, TPenStyle style)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SegmentAndMarker(benchmark::State &state) { SegmentsWithMarkers(state, psSolid); }
-void BM_SegmentAndMarkerDotted(benchmark::State &state) { SegmentsWithMarkers(state, psDot); }
+void BM_SegmentAndMarker(benchmark::State &state)
+{
+    SegmentsWithMarkers(state, psSolid);
+}
+void BM_SegmentAndMarkerDotted(benchmark::State &state)
+{
+    SegmentsWithMarkers(state, psDot);
+}
 
-// A line between far-away points across the bitmap: clipped arithmetically,
-// it should cost about as much as one across the bitmap.
-void BM_HugeLineAcross(benchmark::State &state)
+// A diagonal across the bitmap, from edge to edge, and the same line
+// continued two billion pixels beyond both edges: clipped arithmetically, the
+// long one should cost about as much as the short one.
+void LineAcross(benchmark::State &state, int reach)
 {
     TBitmap bitmap(Width, Height);
     TCanvas canvas(bitmap);
     canvas.Pen->Mode = pmNot;
     for (auto _ : state) {
-        canvas.MoveTo(-2000000000, -2000000100);
-        canvas.LineTo(2000000000, 1999999900);
+        canvas.MoveTo(100 - reach, -reach);
+        canvas.LineTo(700 + reach, 600 + reach);
     }
     benchmark::DoNotOptimize(bitmap.Bits()[0]);
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_LineAcross(benchmark::State &state)
+{
+    LineAcross(state, 0);
+}
+void BM_HugeLineAcross(benchmark::State &state)
+{
+    LineAcross(state, 2000000000);
 }
 
 } // namespace
 
 BENCHMARK(BM_SegmentAndMarker);
 BENCHMARK(BM_SegmentAndMarkerDotted);
+BENCHMARK(BM_LineAcross);
 BENCHMARK(BM_HugeLineAcross);
 
 BENCHMARK_MAIN();

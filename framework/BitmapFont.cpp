@@ -117,8 +117,7 @@ constexpr GlyphTable Glyphs = BuildGlyphs();
 
 const std::uint8_t *Glyph(unsigned char Ch)
 {
-    if (Ch < FirstChar || Ch > LastChar)
-        return Glyphs[GlyphCount].data();
+    if (Ch < FirstChar || Ch > LastChar) return Glyphs[GlyphCount].data();
     return Glyphs[Ch - FirstChar].data();
 }
 

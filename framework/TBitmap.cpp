@@ -8,4 +8,7 @@ TBitmap::TBitmap(int width, int height)
 {
 }
 
-TColor TBitmap::Pixel(int x, int y) const { return ToColor(ScanLine(y)[x]); }
+TColor TBitmap::Pixel(int x, int y) const
+{
+    return ToColor(ScanLine(y)[x]);
+}

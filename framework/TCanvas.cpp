@@ -29,12 +29,12 @@ struct TModeRule {
     std::uint32_t And, Colour, Xor;
 };
 constexpr TModeRule ModeRules[] = {
-    {0, 0, 0xFF000000u},     // pmBlack
-    {0, 0, 0xFFFFFFFFu},     // pmWhite
-    {~0u, 0, 0},             // pmNop
-    {~0u, 0, RgbBits},       // pmNot
-    {0, ~0u, 0},             // pmCopy
-    {0, ~0u, RgbBits},       // pmNotCopy
+    {0, 0, 0xFF000000u}, // pmBlack
+    {0, 0, 0xFFFFFFFFu}, // pmWhite
+    {~0u, 0, 0},         // pmNop
+    {~0u, 0, RgbBits},   // pmNot
+    {0, ~0u, 0},         // pmCopy
+    {0, ~0u, RgbBits},   // pmNotCopy
 };
 
 inline TInk MakeInk(TPenMode Mode, TColor Color)
@@ -44,13 +44,15 @@ inline TInk MakeInk(TPenMode Mode, TColor Color)
     return {rule.And, (TBitmap::ToPixel(Color) & rule.Colour) ^ rule.Xor};
 }
 
-inline TInk CopyInk(TColor Color) { return MakeInk(pmCopy, Color); }
+inline TInk CopyInk(TColor Color)
+{
+    return MakeInk(pmCopy, Color);
+}
 
 // The one place where ink meets a pixel. Reads is false for the modes that
 // ignore the pixel (And == 0): the plot's modes then store without loading,
 // which keeps a marker from waiting on the stores of the segment before it.
-template <bool Reads = true>
-inline void Paint(std::uint32_t &Pixel, TInk Ink)
+template <bool Reads = true> inline void Paint(std::uint32_t &Pixel, TInk Ink)
 {
     if constexpr (Reads)
         Pixel = (Pixel & Ink.And) ^ Ink.Xor;
@@ -58,7 +60,10 @@ inline void Paint(std::uint32_t &Pixel, TInk Ink)
         Pixel = Ink.Xor;
 }
 
-inline bool ReadsPixel(TInk Ink) { return Ink.And != 0; }
+inline bool ReadsPixel(TInk Ink)
+{
+    return Ink.And != 0;
+}
 
 // Cuts [Begin, End) down to [0, Limit); false when nothing is left.
 inline bool Clip(i64 &Begin, i64 &End, i64 Limit)
@@ -83,10 +88,10 @@ inline void PaintRun(std::uint32_t *Row, i64 Begin, i64 End, TInk Ink, bool Dott
 }
 
 // Row y, columns [Begin, End), clipped to the bitmap.
-inline void PaintSpan(TBitmap &Bitmap, i64 y, i64 Begin, i64 End, TInk Ink, bool Dotted = false, i64 Anchor = 0)
+inline void PaintSpan(TBitmap &Bitmap, i64 y, i64 Begin, i64 End, TInk Ink, bool Dotted = false,
+                      i64 Anchor = 0)
 {
-    if (y < 0 || y >= Bitmap.Height() || !Clip(Begin, End, Bitmap.Width()))
-        return;
+    if (y < 0 || y >= Bitmap.Height() || !Clip(Begin, End, Bitmap.Width())) return;
     PaintRun(Bitmap.ScanLine(static_cast<int>(y)), Begin, End, Ink, Dotted, Anchor);
 }
 
@@ -114,19 +119,38 @@ struct TLineWalk {
     i64 Index, First, Last, Error, Increment, TwoN, MajorStep, MinorStep;
 };
 
-template <bool Reads, bool Dotted>
-inline void Walk(std::uint32_t *Bits, TLineWalk w, TInk Ink)
+// Walks of at most this many steps run a fixed number of steps, the ones
+// past the end painting a scratch word: the plot's segments are 1 to 3
+// pixels long at random, and a loop would mispredict its exit on each.
+constexpr i64 ShortWalk = 4;
+
+template <bool Reads, bool Dotted> inline void Walk(std::uint32_t *Bits, TLineWalk w, TInk Ink)
 {
+    if (w.Last - w.First < ShortWalk) {
+        std::uint32_t scratch = 0;
+        for (i64 k = w.First; k < w.First + ShortWalk; ++k) {
+            const bool on = k <= w.Last && (!Dotted || (k & 1) == 0);
+            std::uint32_t *base = on ? Bits : &scratch;
+            Paint<Reads>(base[on ? w.Index : 0], Ink);
+            // No branch either on whether the minor coordinate moves.
+            w.Index += w.MajorStep;
+            w.Error += w.Increment;
+            const i64 wrap = -static_cast<i64>(w.Error >= w.TwoN);
+            w.Error -= w.TwoN & wrap;
+            w.Index += w.MinorStep & wrap;
+        }
+        return;
+    }
     for (i64 k = w.First; k <= w.Last; ++k) {
-        if (!Dotted || (k & 1) == 0)
-            Paint<Reads>(Bits[w.Index], Ink);
-        // Without a branch: whether the minor coordinate moves is as good as
-        // random for short segments.
+        if (!Dotted || (k & 1) == 0) Paint<Reads>(Bits[w.Index], Ink);
+        // Along a long line the moves of the minor coordinate repeat in a
+        // pattern, which a branch predicts well.
         w.Index += w.MajorStep;
         w.Error += w.Increment;
-        const i64 wrap = -static_cast<i64>(w.Error >= w.TwoN);
-        w.Error -= w.TwoN & wrap;
-        w.Index += w.MinorStep & wrap;
+        if (w.Error >= w.TwoN) {
+            w.Error -= w.TwoN;
+            w.Index += w.MinorStep;
+        }
     }
 }
 
@@ -166,7 +190,8 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
 // solving the pixel formula (see PaintLine) for the bitmap's bounds, and the
 // walk starts at the first of them with the error term it would have reached
 // from the start.
-[[gnu::noinline]] void PaintClippedLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink, bool Dotted)
+[[gnu::noinline]] void PaintClippedLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink,
+                                        bool Dotted)
 {
     const i64 width = Bitmap.Width();
     const i64 height = Bitmap.Height();
@@ -192,8 +217,7 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
         hi = std::min<i128>(hi, major0);
     }
     if (dMinor == 0) {
-        if (minor0 < 0 || minor0 >= minorLimit)
-            return;
+        if (minor0 < 0 || minor0 >= minorLimit) return;
     } else {
         // 0 <= minor < minorLimit  <=>  a <= 2 k dMinor <= b
         const i128 a = -i128(twoN) * minor0 - (n - 1);
@@ -207,8 +231,7 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
             hi = std::min(hi, FloorDiv(-a, m));
         }
     }
-    if (lo > hi)
-        return;
+    if (lo > hi) return;
     walk.First = static_cast<i64>(lo);
     walk.Last = static_cast<i64>(hi);
     const i128 numerator = 2 * i128(walk.First) * dMinor + (n - 1);
@@ -230,8 +253,7 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
 // length; k runs over 0..n-1, so the end pixel is left out.
 inline void PaintLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink, bool Dotted)
 {
-    if (x0 == x1 && y0 == y1)
-        return;
+    if (x0 == x1 && y0 == y1) return;
     const u64 width = static_cast<u64>(Bitmap.Width());
     const u64 height = static_cast<u64>(Bitmap.Height());
     if (static_cast<u64>(x0) < width && static_cast<u64>(y0) < height && static_cast<u64>(x1) < width &&
@@ -251,22 +273,18 @@ void PaintFrame(TBitmap &Bitmap, i64 l, i64 t, i64 r, i64 b, TInk Ink, bool Dott
 {
     const auto on = [&](i64 x, i64 y) { return !Dotted || ((x - l + y - t) & 1) == 0; };
     PaintSpan(Bitmap, t, l, r, Ink, Dotted, l);
-    if (b - t > 1)
-        PaintSpan(Bitmap, b - 1, l, r, Ink, Dotted, l + ((b - 1 - t) & 1));
+    if (b - t > 1) PaintSpan(Bitmap, b - 1, l, r, Ink, Dotted, l + ((b - 1 - t) & 1));
     const i64 firstRow = std::max<i64>(t + 1, 0);
     const i64 lastRow = std::min<i64>(b - 2, Bitmap.Height() - 1);
     for (i64 y = firstRow; y <= lastRow; ++y) {
-        if (on(l, y))
-            PaintPoint(Bitmap, l, y, Ink);
-        if (r - l > 1 && on(r - 1, y))
-            PaintPoint(Bitmap, r - 1, y, Ink);
+        if (on(l, y)) PaintPoint(Bitmap, l, y, Ink);
+        if (r - l > 1 && on(r - 1, y)) PaintPoint(Bitmap, r - 1, y, Ink);
     }
 }
 
 inline void Normalise(i64 &a, i64 &b)
 {
-    if (a > b)
-        std::swap(a, b);
+    if (a > b) std::swap(a, b);
 }
 
 inline u64 SquareRoot(u64 v)
@@ -279,22 +297,26 @@ inline u64 SquareRoot(u64 v)
     return s;
 }
 
-// Left inset of row j of the filled ellipse in a Width x Height box, or -1 for
-// a row outside the box or with no pixel. A pixel is in the filled ellipse
-// when its centre lies inside the ellipse inscribed in the box's edges (the
-// midpoint rule), tested exactly: in doubled coordinates from the centre,
-// X = 2i - (Width - 1) and Y = 2j - (Height - 1), the condition is
-// Height^2 X^2 + Width^2 Y^2 <= Width^2 Height^2.
+// Ellipses: a scanline midpoint ellipse. A pixel belongs to the filled shape
+// when its midpoint lies inside the ellipse inscribed in the box's edges;
+// each row of the shape is then one run of pixels, found exactly by an
+// integer square root (so any row of a huge box costs the same). The outline
+// is the pixels of the shape with a 4-neighbour outside it, so it is closed
+// and one pixel thin, and every pixel is painted once, as outline or as
+// interior. A 4 x 4 box gives the 8-pixel ring around a 2 x 2 interior.
+//
+// EllipseInset gives the left inset of row j of the shape in a Width x Height
+// box, or -1 for a row outside the box or with no pixel. In doubled
+// coordinates from the centre, X = 2i - (Width - 1) and Y = 2j - (Height - 1),
+// pixel (i, j) is in when Height^2 X^2 + Width^2 Y^2 <= Width^2 Height^2.
 i64 EllipseInset(i64 j, i64 Width, i64 Height)
 {
-    if (j < 0 || j >= Height)
-        return -1;
+    if (j < 0 || j >= Height) return -1;
     const u64 y = static_cast<u64>(std::abs(2 * j - (Height - 1)));
     const u128 hh = u128(u64(Height)) * u64(Height);
     const u128 limit = u128(u64(Width)) * u64(Width) * (hh - u128(y) * y) / hh;
     i64 x = static_cast<i64>(SquareRoot(static_cast<u64>(limit)));
-    if (((x ^ (Width - 1)) & 1) != 0)
-        --x;
+    if (((x ^ (Width - 1)) & 1) != 0) --x;
     return x < 0 ? -1 : (Width - 1 - x) / 2;
 }
 
@@ -307,32 +329,28 @@ struct TEllipseRow {
 TEllipseRow ComputeEllipseRow(i64 Row, i64 Width, i64 Height)
 {
     const i64 inset = EllipseInset(Row, Width, Height);
-    if (inset < 0)
-        return {0, 0, 0, 0};
+    if (inset < 0) return {0, 0, 0, 0};
     const i64 end = Width - inset;
     const i64 above = EllipseInset(Row - 1, Width, Height);
     const i64 below = EllipseInset(Row + 1, Width, Height);
-    if (above < 0 || below < 0)
-        return {inset, end, end, end};
+    if (above < 0 || below < 0) return {inset, end, end, end};
     // Interior: inside this row's ends and under both neighbours, so that
     // every pixel with a neighbour outside the shape is outline.
     const i64 begin = std::max({inset + 1, above, below});
     const i64 stop = Width - begin;
-    if (begin >= stop)
-        return {inset, end, end, end};
+    if (begin >= stop) return {inset, end, end, end};
     return {inset, begin, stop, end};
 }
 
 // Row by row, clipped: for boxes cut by the bitmap's edge, large boxes and
 // boxes too tall to keep (Rows null: each row is worked out on its own).
-[[gnu::noinline]] void PaintEllipseClipped(TBitmap &Bitmap, const TEllipseRow *Rows, i64 l, i64 t, i64 r, i64 b,
-                                           TInk Pen, TInk Fill, bool Filled, bool Dotted)
+[[gnu::noinline]] void PaintEllipseClipped(TBitmap &Bitmap, const TEllipseRow *Rows, i64 l, i64 t, i64 r,
+                                           i64 b, TInk Pen, TInk Fill, bool Filled, bool Dotted)
 {
     const i64 width = Bitmap.Width();
     const i64 firstRow = std::max<i64>(t, 0);
     const i64 lastRow = std::min<i64>(b, Bitmap.Height()) - 1;
-    if (l >= r || r <= 0 || l >= width)
-        return;
+    if (l >= r || r <= 0 || l >= width) return;
     for (i64 y = firstRow; y <= lastRow; ++y) {
         const TEllipseRow row = Rows ? Rows[y - t] : ComputeEllipseRow(y - t, r - l, b - t);
         std::uint32_t *line = Bitmap.ScanLine(static_cast<int>(y));
@@ -340,28 +358,25 @@ TEllipseRow ComputeEllipseRow(i64 Row, i64 Width, i64 Height)
         // stretch by their row.
         const auto outline = [&](i64 begin, i64 end) {
             const bool flat = end - begin > 1;
-            if (Dotted && !flat && ((y - t) & 1) != 0)
-                return;
+            if (Dotted && !flat && ((y - t) & 1) != 0) return;
             begin += l;
             end += l;
-            if (Clip(begin, end, width))
-                PaintRun(line, begin, end, Pen, Dotted && flat, l);
+            if (Clip(begin, end, width)) PaintRun(line, begin, end, Pen, Dotted && flat, l);
         };
         outline(row.A, row.B);
         if (Filled) {
             i64 begin = l + row.B;
             i64 end = l + row.C;
-            if (Clip(begin, end, width))
-                PaintRun(line, begin, end, Fill, false, 0);
+            if (Clip(begin, end, width)) PaintRun(line, begin, end, Fill, false, 0);
         }
         outline(row.C, row.D);
     }
 }
 
 template <bool Reads>
-void PaintOffsets(std::uint32_t *Origin, const std::vector<i64> &Offsets, TInk Ink)
+void PaintOffsets(std::uint32_t *Origin, const std::vector<std::int32_t> &Offsets, TInk Ink)
 {
-    for (const i64 offset : Offsets)
+    for (const std::int32_t offset : Offsets)
         Paint<Reads>(Origin[offset], Ink);
 }
 
@@ -376,7 +391,7 @@ struct TCanvas::TEllipseShape {
     // Small boxes also as pixel offsets from the box's top-left pixel on this
     // bitmap: the outline, its dots and the interior.
     bool Listed = false;
-    std::vector<i64> Outline, Dots, Interior;
+    std::vector<std::int32_t> Outline, Dots, Interior;
 };
 
 TCanvas::TCanvas(TBitmap &bitmap)
@@ -389,8 +404,7 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Changed()
 {
-    if (OnChange)
-        OnChange();
+    if (OnChange) OnChange();
 }
 
 void TCanvas::FillRect(const TRect &R)
@@ -403,8 +417,8 @@ void TCanvas::FillRect(const TRect &R)
         i64 right = R.Right;
         if (Clip(top, bottom, bitmap_.Height()) && Clip(left, right, bitmap_.Width())) {
             for (i64 y = top; y < bottom; ++y)
-                std::fill(bitmap_.ScanLine(static_cast<int>(y)) + left, bitmap_.ScanLine(static_cast<int>(y)) + right,
-                          ink.Xor);
+                std::fill(bitmap_.ScanLine(static_cast<int>(y)) + left,
+                          bitmap_.ScanLine(static_cast<int>(y)) + right, ink.Xor);
         }
     }
     Changed();
@@ -420,7 +434,10 @@ void TCanvas::FrameRect(const TRect &R)
     Changed();
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y)
+{
+    PenPos = TPoint{x, y};
+}
 
 void TCanvas::LineTo(int x, int y)
 {
@@ -450,8 +467,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 const TCanvas::TEllipseShape *TCanvas::EllipseShape(i64 Width, i64 Height)
 {
-    if (Height > CachedEllipseHeight)
-        return nullptr;
+    if (Height > CachedEllipseHeight) return nullptr;
     TEllipseShape &shape = *ellipse_;
     if (Width != shape.Width || Height != shape.Height) {
         shape.Rows.clear();
@@ -460,23 +476,23 @@ const TCanvas::TEllipseShape *TCanvas::EllipseShape(i64 Width, i64 Height)
         shape.Interior.clear();
         for (i64 j = 0; j < Height; ++j)
             shape.Rows.push_back(ComputeEllipseRow(j, Width, Height));
-        shape.Listed = Width * Height <= ListedEllipseArea;
+        shape.Listed = Width * Height <= ListedEllipseArea && Height * bitmap_.Width() <= INT32_MAX;
         if (shape.Listed) {
             const i64 stride = bitmap_.Width();
             for (i64 j = 0; j < Height; ++j) {
                 const TEllipseRow &row = shape.Rows[static_cast<std::size_t>(j)];
-                // The dot rule of the clipped path below, for the same pixels.
+                // The dot rule of PaintEllipseClipped, for the same pixels.
                 const auto outline = [&](i64 begin, i64 end) {
                     const bool flat = end - begin > 1;
                     for (i64 x = begin; x < end; ++x) {
-                        shape.Outline.push_back(j * stride + x);
+                        shape.Outline.push_back(static_cast<std::int32_t>(j * stride + x));
                         if (flat ? (x & 1) == 0 : (j & 1) == 0)
-                            shape.Dots.push_back(j * stride + x);
+                            shape.Dots.push_back(static_cast<std::int32_t>(j * stride + x));
                     }
                 };
                 outline(row.A, row.B);
                 for (i64 x = row.B; x < row.C; ++x)
-                    shape.Interior.push_back(j * stride + x);
+                    shape.Interior.push_back(static_cast<std::int32_t>(j * stride + x));
                 outline(row.C, row.D);
             }
         }
@@ -499,25 +515,22 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const bool dotted = Pen->Style == psDot;
     const bool whole = l >= 0 && r <= bitmap_.Width() && t >= 0 && b <= bitmap_.Height();
     const TEllipseShape *shape = ellipse_->Width == w && ellipse_->Height == h ? ellipse_.get() : nullptr;
-    if (whole && w > 0 && h > 0 && !shape)
-        shape = EllipseShape(w, h);
+    if (whole && w > 0 && h > 0 && !shape) shape = EllipseShape(w, h);
     if (whole && shape && shape->Listed) {
         // Small and wholly on the bitmap: the markers of a plot.
         std::uint32_t *corner = bitmap_.ScanLine(static_cast<int>(t)) + l;
-        const std::vector<i64> &outline = dotted ? shape->Dots : shape->Outline;
+        const std::vector<std::int32_t> &outline = dotted ? shape->Dots : shape->Outline;
         if (ReadsPixel(pen)) {
-            if (filled)
-                PaintOffsets<true>(corner, shape->Interior, fill);
+            if (filled) PaintOffsets<true>(corner, shape->Interior, fill);
             PaintOffsets<true>(corner, outline, pen);
         } else {
-            if (filled)
-                PaintOffsets<false>(corner, shape->Interior, fill);
+            if (filled) PaintOffsets<false>(corner, shape->Interior, fill);
             PaintOffsets<false>(corner, outline, pen);
         }
     } else if (w > 0 && h > 0 && r > 0 && l < bitmap_.Width() && b > 0 && t < bitmap_.Height()) {
-        if (!shape)
-            shape = EllipseShape(w, h);
-        PaintEllipseClipped(bitmap_, shape ? shape->Rows.data() : nullptr, l, t, r, b, pen, fill, filled, dotted);
+        if (!shape) shape = EllipseShape(w, h);
+        PaintEllipseClipped(bitmap_, shape ? shape->Rows.data() : nullptr, l, t, r, b, pen, fill, filled,
+                            dotted);
     }
     Changed();
 }
@@ -552,12 +565,14 @@ int TCanvas::TextWidth(const String &Text) const
     return static_cast<int>(std::min<i64>(i64(Text.size()) * BitmapFont::CellWidth, INT32_MAX));
 }
 
-int TCanvas::TextHeight(const String &) const { return BitmapFont::CellHeight; }
+int TCanvas::TextHeight(const String &) const
+{
+    return BitmapFont::CellHeight;
+}
 
 TColor TCanvas::GetPixel(int x, int y) const
 {
-    if (x < 0 || x >= bitmap_.Width() || y < 0 || y >= bitmap_.Height())
-        return 0xFFFFFFFFu;
+    if (x < 0 || x >= bitmap_.Width() || y < 0 || y >= bitmap_.Height()) return 0xFFFFFFFFu;
     return bitmap_.Pixel(x, y);
 }
 

@@ -59,7 +59,10 @@ public:
     // and bottom-1; a box with no width or height paints nothing.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Ellipse inscribed in the normalised box, right column and bottom row
-    // excluded: outline with the pen, interior with the brush.
+    // excluded: outline with the pen, interior with the brush, each pixel
+    // once. The pixels whose midpoints lie inside the ellipse form the shape;
+    // those of them next to a pixel outside it (left, right, above or below)
+    // are the outline.
     void Ellipse(int x1, int y1, int x2, int y2);
     // Black text from the top-left point on a box of the brush colour; one
     // cell per byte.

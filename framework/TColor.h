@@ -18,12 +18,18 @@ enum TBrushStyle { bsSolid, bsClear };
 inline const char *PenModeName(TPenMode Mode)
 {
     switch (Mode) {
-    case pmBlack: return "pmBlack";
-    case pmWhite: return "pmWhite";
-    case pmNop: return "pmNop";
-    case pmNot: return "pmNot";
-    case pmCopy: return "pmCopy";
-    case pmNotCopy: return "pmNotCopy";
+    case pmBlack:
+        return "pmBlack";
+    case pmWhite:
+        return "pmWhite";
+    case pmNop:
+        return "pmNop";
+    case pmNot:
+        return "pmNot";
+    case pmCopy:
+        return "pmCopy";
+    case pmNotCopy:
+        return "pmNotCopy";
     }
     return "?";
 }
@@ -31,8 +37,10 @@ inline const char *PenModeName(TPenMode Mode)
 inline const char *PenStyleName(TPenStyle Style)
 {
     switch (Style) {
-    case psSolid: return "psSolid";
-    case psDot: return "psDot";
+    case psSolid:
+        return "psSolid";
+    case psDot:
+        return "psDot";
     }
     return "?";
 }
@@ -40,8 +48,10 @@ inline const char *PenStyleName(TPenStyle Style)
 inline const char *BrushStyleName(TBrushStyle Style)
 {
     switch (Style) {
-    case bsSolid: return "bsSolid";
-    case bsClear: return "bsClear";
+    case bsSolid:
+        return "bsSolid";
+    case bsClear:
+        return "bsClear";
     }
     return "?";
 }

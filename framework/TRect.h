@@ -6,7 +6,10 @@ struct TRect {
     int Left, Top, Right, Bottom;
 };
 
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return TRect{Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom)
+{
+    return TRect{Left, Top, Right, Bottom};
+}
 
 struct TPoint {
     int X, Y;

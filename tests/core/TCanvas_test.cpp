@@ -31,8 +31,7 @@ Pixels Changed(const TBitmap &b, TColor background = clWhite)
     Pixels out;
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) != background)
-                out.insert({x, y});
+            if (b.Pixel(x, y) != background) out.insert({x, y});
     return out;
 }
 
@@ -41,8 +40,7 @@ Pixels WithColour(const TBitmap &b, TColor colour)
     Pixels out;
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixel(x, y) == colour)
-                out.insert({x, y});
+            if (b.Pixel(x, y) == colour) out.insert({x, y});
     return out;
 }
 
@@ -74,8 +72,7 @@ Pixels Predicate(int w, int h, const std::function<bool(int, int)> &in)
     Pixels out;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (in(x, y))
-                out.insert({x, y});
+            if (in(x, y)) out.insert({x, y});
     return out;
 }
 
@@ -88,8 +85,7 @@ bool SameBits(const TBitmap &a, const TBitmap &b)
 {
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
-            if (a.Pixel(x, y) != b.Pixel(x, y))
-                return false;
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
     return true;
 }
 
@@ -136,21 +132,28 @@ TEST(TCanvasFill, FillRectCoversLeftToRightMinusOneAndIgnoresThePenMode)
     struct Case {
         TRect R;
     };
-    const Case cases[] = {{{0, 0, 8, 8}}, {{2, 3, 5, 6}}, {{-5, -5, 3, 3}}, {{6, 6, 100, 100}},
-                          {{3, 3, 4, 4}}, {{3, 3, 3, 6}}, {{5, 3, 3, 6}}, {{3, 5, 6, 5}},
-                          {{3, 6, 6, 2}}, {{-9, 0, -1, 8}}, {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}}};
+    const Case cases[] = {{{0, 0, 8, 8}},
+                          {{2, 3, 5, 6}},
+                          {{-5, -5, 3, 3}},
+                          {{6, 6, 100, 100}},
+                          {{3, 3, 4, 4}},
+                          {{3, 3, 3, 6}},
+                          {{5, 3, 3, 6}},
+                          {{3, 5, 6, 5}},
+                          {{3, 6, 6, 2}},
+                          {{-9, 0, -1, 8}},
+                          {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}}};
     for (const TPenMode mode : {pmCopy, pmNot, pmBlack}) {
         for (const Case &c : cases) {
             const TRect &r = c.R;
-            SCOPED_TRACE(::testing::Message() << "FillRect(" << r.Left << ',' << r.Top << ',' << r.Right << ','
-                                              << r.Bottom << ") " << PenModeName(mode));
+            SCOPED_TRACE(::testing::Message() << "FillRect(" << r.Left << ',' << r.Top << ',' << r.Right
+                                              << ',' << r.Bottom << ") " << PenModeName(mode));
             Surface s(8, 8);
             s.Canvas.Pen->Mode = mode;
             s.Canvas.Brush->Color = TColor(0x102030);
             s.Canvas.FillRect(r);
-            const Pixels expected = Predicate(8, 8, [&](int x, int y) {
-                return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-            });
+            const Pixels expected = Predicate(
+                8, 8, [&](int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; });
             EXPECT_EQ(WithColour(s.Bitmap, 0x102030), expected) << Picture(s.Bitmap);
             EXPECT_EQ(Changed(s.Bitmap), expected);
         }
@@ -169,11 +172,11 @@ TEST(TCanvasFill, ClearBrushFillsNothing)
 
 TEST(TCanvasFill, FrameRectPaintsTheInnerOnePixelFrameOfTheNormalisedRectangle)
 {
-    const TRect cases[] = {{1, 1, 6, 5}, {6, 5, 1, 1}, {1, 5, 6, 1}, {2, 2, 3, 3}, {2, 2, 3, 7},
+    const TRect cases[] = {{1, 1, 6, 5}, {6, 5, 1, 1},   {1, 5, 6, 1},   {2, 2, 3, 3}, {2, 2, 3, 7},
                            {0, 4, 8, 5}, {-3, -3, 5, 5}, {4, 4, 40, 40}, {3, 3, 3, 6}, {2, 6, 7, 6}};
     for (const TRect &r : cases) {
-        SCOPED_TRACE(::testing::Message() << "FrameRect(" << r.Left << ',' << r.Top << ',' << r.Right << ','
-                                          << r.Bottom << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "FrameRect(" << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ")");
         Surface s(8, 8);
         s.Canvas.Pen->Mode = pmNot;
         s.Canvas.Pen->Color = clWhite;
@@ -216,7 +219,8 @@ TEST(TCanvasLine, AxisLinesPaintExactlyTheSpanWithoutTheEndPixel)
         {5, 5, 5, 5, [](int, int) { return false; }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "(" << c.x0 << ',' << c.y0 << ")->(" << c.x1 << ',' << c.y1 << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.x0 << ',' << c.y0 << ")->(" << c.x1 << ',' << c.y1 << ")");
         EXPECT_EQ(LinePixels(16, 16, c.x0, c.y0, c.x1, c.y1), Predicate(16, 16, c.in));
     }
 }
@@ -248,12 +252,10 @@ TEST(TCanvasLine, BresenhamPixelsAreNearestTheLineWithFixedTiesInBothDirections)
     std::vector<std::pair<int, int>> points;
     for (int y = 0; y < 12; y += 1)
         for (int x = 0; x < 12; x += 1)
-            if ((x * 7 + y * 3) % 5 == 0 || x == 0 || y == 11)
-                points.push_back({x, y});
+            if ((x * 7 + y * 3) % 5 == 0 || x == 0 || y == 11) points.push_back({x, y});
     for (const auto &[x0, y0] : points) {
         for (const auto &[x1, y1] : points) {
-            if (x0 == x1 && y0 == y1)
-                continue;
+            if (x0 == x1 && y0 == y1) continue;
             SCOPED_TRACE(::testing::Message() << "(" << x0 << ',' << y0 << ")->(" << x1 << ',' << y1 << ")");
             Pixels forward = LinePixels(12, 12, x0, y0, x1, y1);
             Pixels backward = LinePixels(12, 12, x1, y1, x0, y0);
@@ -289,7 +291,7 @@ TEST(TCanvasLine, ClippedWalkMatchesTheUnclippedWalk)
     constexpr int Small = 8, Margin = 40, Big = Small + 2 * Margin;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> coordinate(-Margin, Small + Margin - 1);
-    std::vector<std::array<int, 4>> lines = {{-5, -3, 12, 9}, {-30, 4, 30, 5},  {3, -30, 4, 30},
+    std::vector<std::array<int, 4>> lines = {{-5, -3, 12, 9},    {-30, 4, 30, 5}, {3, -30, 4, 30},
                                              {-20, 20, 20, -20}, {7, 7, -33, -1}, {-1, -1, 8, 8},
                                              {-10, 3, -1, 3},    {9, 0, 9, 7},    {-39, -38, 47, 3}};
     for (int i = 0; i < 400; ++i)
@@ -329,7 +331,8 @@ TEST(TCanvasLine, HugeCoordinatesAreClippedExactly)
         {-2000000000, 0, 2000000000, 2000000000, [](int, int) { return false; }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "(" << c.x0 << ',' << c.y0 << ")->(" << c.x1 << ',' << c.y1 << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "(" << c.x0 << ',' << c.y0 << ")->(" << c.x1 << ',' << c.y1 << ")");
         EXPECT_EQ(LinePixels(16, 16, c.x0, c.y0, c.x1, c.y1), Predicate(16, 16, c.in));
     }
     // Dotted, the pattern still counts from the far-away start.
@@ -341,10 +344,12 @@ TEST(TCanvasLine, HugeCoordinatesAreClippedExactly)
 
 TEST(TCanvasLine, DotsAlternateFromTheStartOfEachSegment)
 {
-    EXPECT_EQ(LinePixels(16, 16, 2, 3, 9, 3, psDot),
-              Predicate(16, 16, [](int x, int y) { return y == 3 && (x == 2 || x == 4 || x == 6 || x == 8); }));
-    EXPECT_EQ(LinePixels(16, 16, 9, 3, 2, 3, psDot),
-              Predicate(16, 16, [](int x, int y) { return y == 3 && (x == 9 || x == 7 || x == 5 || x == 3); }));
+    EXPECT_EQ(LinePixels(16, 16, 2, 3, 9, 3, psDot), Predicate(16, 16, [](int x, int y) {
+                  return y == 3 && (x == 2 || x == 4 || x == 6 || x == 8);
+              }));
+    EXPECT_EQ(LinePixels(16, 16, 9, 3, 2, 3, psDot), Predicate(16, 16, [](int x, int y) {
+                  return y == 3 && (x == 9 || x == 7 || x == 5 || x == 3);
+              }));
     // Each segment of a polyline restarts the pattern.
     Surface s(16, 16);
     s.Canvas.Pen->Style = psDot;
@@ -357,12 +362,12 @@ TEST(TCanvasLine, DotsAlternateFromTheStartOfEachSegment)
 
 TEST(TCanvasRectangle, OutlineCoversTheInnerFrameAndTheBrushFillsTheRest)
 {
-    const TRect cases[] = {{1, 1, 6, 5}, {6, 5, 1, 1}, {2, 2, 3, 3}, {2, 2, 4, 4}, {2, 1, 3, 7},
+    const TRect cases[] = {{1, 1, 6, 5}, {6, 5, 1, 1},   {2, 2, 3, 3},   {2, 2, 4, 4}, {2, 1, 3, 7},
                            {1, 3, 7, 4}, {-2, -2, 5, 4}, {4, 3, 30, 20}, {3, 3, 3, 6}, {2, 5, 7, 5}};
     for (const TBrushStyle brush : {bsSolid, bsClear}) {
         for (const TRect &r : cases) {
-            SCOPED_TRACE(::testing::Message() << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right << ','
-                                              << r.Bottom << ") " << BrushStyleName(brush));
+            SCOPED_TRACE(::testing::Message() << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right
+                                              << ',' << r.Bottom << ") " << BrushStyleName(brush));
             Surface s(8, 8);
             s.Canvas.Pen->Color = TColor(0x0000C0);
             s.Canvas.Brush->Color = TColor(0x00C000);
@@ -385,15 +390,25 @@ TEST(TCanvasRectangle, OutlineCoversTheInnerFrameAndTheBrushFillsTheRest)
 // back, so the outline may visit no pixel twice.
 TEST(TCanvasRectangle, PaintingTwiceInNotModeRestoresTheBitmap)
 {
-    const TRect cases[] = {{1, 1, 6, 5}, {5, 6, 0, 0},  {2, 2, 3, 3},  {2, 2, 4, 4},      {2, 1, 3, 7},
-                           {1, 3, 7, 4}, {-2, -2, 5, 4}, {4, 3, 30, 20}, {-1, -1, 17, 17}, {3, 3, 4, 10},
-                           {0, 0, 2, 9}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 4, INT_MAX, 9}};
+    const TRect cases[] = {{1, 1, 6, 5},
+                           {5, 6, 0, 0},
+                           {2, 2, 3, 3},
+                           {2, 2, 4, 4},
+                           {2, 1, 3, 7},
+                           {1, 3, 7, 4},
+                           {-2, -2, 5, 4},
+                           {4, 3, 30, 20},
+                           {-1, -1, 17, 17},
+                           {3, 3, 4, 10},
+                           {0, 0, 2, 9},
+                           {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                           {INT_MIN, 4, INT_MAX, 9}};
     for (const TPenStyle style : {psSolid, psDot}) {
         for (const TBrushStyle brush : {bsClear, bsSolid}) {
             for (const TRect &r : cases) {
-                SCOPED_TRACE(::testing::Message() << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right
-                                                  << ',' << r.Bottom << ") " << PenStyleName(style) << ' '
-                                                  << BrushStyleName(brush));
+                SCOPED_TRACE(::testing::Message()
+                             << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom
+                             << ") " << PenStyleName(style) << ' ' << BrushStyleName(brush));
                 Surface s(16, 16), before(16, 16);
                 Scribble(s.Bitmap);
                 Scribble(before.Bitmap);
@@ -414,7 +429,8 @@ TEST(TCanvasRectangle, PaintingTwiceInNotModeRestoresTheBitmap)
                 }
                 const int l = std::min(r.Left, r.Right), rr = std::max(r.Left, r.Right);
                 const int t = std::min(r.Top, r.Bottom), b = std::max(r.Top, r.Bottom);
-                const Pixels outline = Predicate(16, 16, [&](int x, int y) { return OnFrame(x, y, l, t, rr, b); });
+                const Pixels outline =
+                    Predicate(16, 16, [&](int x, int y) { return OnFrame(x, y, l, t, rr, b); });
                 Pixels expected = Predicate(16, 16, [&](int x, int y) {
                     return brush == bsSolid && x > l && x < rr - 1 && y > t && y < b - 1;
                 });
@@ -430,7 +446,8 @@ TEST(TCanvasRectangle, PaintingTwiceInNotModeRestoresTheBitmap)
                     }
                 }
                 s.Canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-                EXPECT_TRUE(SameBits(s.Bitmap, before.Bitmap)) << "the second pass did not restore the bitmap";
+                EXPECT_TRUE(SameBits(s.Bitmap, before.Bitmap))
+                    << "the second pass did not restore the bitmap";
             }
         }
     }
@@ -438,10 +455,11 @@ TEST(TCanvasRectangle, PaintingTwiceInNotModeRestoresTheBitmap)
 
 TEST(TCanvasRectangle, DottedOutlineAlternatesGoingRoundFromTheTopLeftCorner)
 {
-    const TRect cases[] = {{1, 2, 7, 7}, {2, 1, 8, 5}, {7, 5, 2, 1}, {-3, 1, 6, 6}, {1, -4, 5, 8}, {3, 3, 4, 8}};
+    const TRect cases[] = {{1, 2, 7, 7},  {2, 1, 8, 5},  {7, 5, 2, 1},
+                           {-3, 1, 6, 6}, {1, -4, 5, 8}, {3, 3, 4, 8}};
     for (const TRect &r : cases) {
-        SCOPED_TRACE(::testing::Message() << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right << ','
-                                          << r.Bottom << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "Rectangle(" << r.Left << ',' << r.Top << ',' << r.Right << ',' << r.Bottom << ")");
         Surface s(10, 10);
         s.Canvas.Pen->Color = clBlack;
         s.Canvas.Pen->Style = psDot;
@@ -475,7 +493,8 @@ TEST(TCanvasEllipse, MarkerBoxPaintsEightOutlinePixelsAndAMiddleSquare)
     const std::pair<int, int> corners[] = {{2, 3}, {0, 0}, {-1, -2}, {6, 5}, {-3, 4}, {5, -3}};
     for (const bool swapped : {false, true}) {
         for (const auto &[l, t] : corners) {
-            SCOPED_TRACE(::testing::Message() << "box at (" << l << ',' << t << ")" << (swapped ? " swapped" : ""));
+            SCOPED_TRACE(::testing::Message()
+                         << "box at (" << l << ',' << t << ")" << (swapped ? " swapped" : ""));
             Surface s(8, 8);
             s.Canvas.Pen->Color = TColor(0x123456);
             s.Canvas.Pen->Mode = pmNotCopy;
@@ -484,14 +503,13 @@ TEST(TCanvasEllipse, MarkerBoxPaintsEightOutlinePixelsAndAMiddleSquare)
                 s.Canvas.Ellipse(l + 4, t + 4, l, t); // the plot gives the lower corner second
             else
                 s.Canvas.Ellipse(l, t, l + 4, t + 4);
-            const Pixels outline = {{l + 1, t},     {l + 2, t},     {l, t + 1},     {l + 3, t + 1},
-                                    {l, t + 2},     {l + 3, t + 2}, {l + 1, t + 3}, {l + 2, t + 3}};
+            const Pixels outline = {{l + 1, t}, {l + 2, t},     {l, t + 1},     {l + 3, t + 1},
+                                    {l, t + 2}, {l + 3, t + 2}, {l + 1, t + 3}, {l + 2, t + 3}};
             const Pixels interior = {{l + 1, t + 1}, {l + 2, t + 1}, {l + 1, t + 2}, {l + 2, t + 2}};
             const auto visible = [](const Pixels &p) {
                 Pixels out;
                 for (const auto &xy : p)
-                    if (xy.first >= 0 && xy.first < 8 && xy.second >= 0 && xy.second < 8)
-                        out.insert(xy);
+                    if (xy.first >= 0 && xy.first < 8 && xy.second >= 0 && xy.second < 8) out.insert(xy);
                 return out;
             };
             EXPECT_EQ(WithColour(s.Bitmap, 0xEDCBA9), visible(outline)) << Picture(s.Bitmap);
@@ -518,7 +536,8 @@ TEST(TCanvasEllipse, ThinBoxesAreFullLinesAndEmptyBoxesPaintNothing)
         {20, 2, 30, 6, [](int, int) { return false; }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Ellipse(" << c.x1 << ',' << c.y1 << ',' << c.x2 << ',' << c.y2 << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << "Ellipse(" << c.x1 << ',' << c.y1 << ',' << c.x2 << ',' << c.y2 << ")");
         Surface s(8, 8);
         s.Canvas.Pen->Color = clBlack;
         s.Canvas.Brush->Color = TColor(0x00FF00);
@@ -566,8 +585,7 @@ TEST(TCanvasEllipse, EllipsesAreSymmetricClosedAndPaintEachPixelOnce)
                 int first = -1, last = -1, count = 0;
                 for (int x = 0; x < Size; ++x)
                     if (in(x, y)) {
-                        if (first < 0)
-                            first = x;
+                        if (first < 0) first = x;
                         last = x;
                         ++count;
                     }
@@ -630,8 +648,8 @@ TEST(TCanvasEllipse, EllipsesAreSymmetricClosedAndPaintEachPixelOnce)
 TEST(TCanvasEllipse, ClippedEllipseMatchesTheWholeOne)
 {
     constexpr int Small = 8, Margin = 24, Big = Small + 2 * Margin;
-    const std::array<int, 4> boxes[] = {{-3, -2, 5, 6},  {4, 4, 13, 10}, {-10, 1, 18, 7}, {2, -12, 6, 20},
-                                        {-20, -20, 20, 20}, {7, 7, 9, 9}, {-5, 3, 1, 6},  {5, -4, 12, 2}};
+    const std::array<int, 4> boxes[] = {{-3, -2, 5, 6},     {4, 4, 13, 10}, {-10, 1, 18, 7}, {2, -12, 6, 20},
+                                        {-20, -20, 20, 20}, {7, 7, 9, 9},   {-5, 3, 1, 6},   {5, -4, 12, 2}};
     for (const TPenStyle style : {psSolid, psDot}) {
         for (const auto &[l, t, r, b] : boxes) {
             SCOPED_TRACE(::testing::Message() << "Ellipse(" << l << ',' << t << ',' << r << ',' << b << ") "
@@ -748,7 +766,8 @@ TEST(TCanvasPixels, OutsideTheBitmapReadsAsAnImpossibleColourAndWritesNothing)
     Surface s(4, 3);
     s.Canvas.SetPixel(2, 1, TColor(0x010203));
     EXPECT_EQ(s.Canvas.GetPixel(2, 1), TColor(0x010203));
-    for (const auto &[x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {INT_MIN, INT_MAX}}) {
+    for (const auto &[x, y] :
+         std::vector<std::pair<int, int>>{{-1, 0}, {4, 0}, {0, -1}, {0, 3}, {INT_MIN, INT_MAX}}) {
         SCOPED_TRACE(::testing::Message() << "(" << x << ',' << y << ")");
         s.Canvas.SetPixel(x, y, clBlack);
         EXPECT_EQ(s.Canvas.GetPixel(x, y), TColor(0xFFFFFFFF));
@@ -778,7 +797,8 @@ TEST(TCanvasText, TextIsBlackOnTheBrushBoxFromTheTopLeftPoint)
                 } else if (c == clBlack) {
                     ++ink;
                 } else {
-                    ASSERT_EQ(c, brush == bsSolid ? TColor(0x00FFFF) : clWhite) << "(" << x << ',' << y << ")";
+                    ASSERT_EQ(c, brush == bsSolid ? TColor(0x00FFFF) : clWhite)
+                        << "(" << x << ',' << y << ")";
                 }
             }
         EXPECT_GT(ink, 20) << Picture(s.Bitmap);
@@ -800,10 +820,24 @@ TEST(TCanvasText, PrintableGlyphsAreDistinctAndTheSpaceIsBlank)
         }
         EXPECT_FALSE(ink.empty()) << "'" << static_cast<char>(ch) << "' is blank";
         for (std::size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NE(ink, seen[i]) << "'" << static_cast<char>(ch) << "' looks like '" << static_cast<char>(33 + i)
-                                    << "'";
+            EXPECT_NE(ink, seen[i]) << "'" << static_cast<char>(ch) << "' looks like '"
+                                    << static_cast<char>(33 + i) << "'";
         }
         seen.push_back(ink);
+    }
+    // Bytes without a glyph (controls, UTF-8 parts) show one stand-in of their own.
+    std::vector<Pixels> standIns;
+    for (const char ch : {'\t', '\x7F', '\x80', '\xE4'}) {
+        Surface s(16, 16);
+        s.Canvas.TextOut(1, 1, String(1, ch));
+        standIns.push_back(WithColour(s.Bitmap, clBlack));
+    }
+    for (const Pixels &p : standIns) {
+        EXPECT_FALSE(p.empty());
+        EXPECT_EQ(p, standIns[0]);
+        for (const Pixels &glyph : seen) {
+            EXPECT_NE(p, glyph);
+        }
     }
     // Glyphs stay inside their cells: "AB" is "A" next to "B" shifted by one cell.
     Surface ab(32, 16), a(32, 16), b(32, 16);
@@ -817,7 +851,8 @@ TEST(TCanvasText, PrintableGlyphsAreDistinctAndTheSpaceIsBlank)
 
 TEST(TCanvasText, TextCutByTheBitmapEdgeMatchesTheWholeText)
 {
-    const std::pair<int, int> origins[] = {{-4, -3}, {-13, 2}, {20, 10}, {INT_MIN, 0}, {INT_MAX - 3, 0}, {0, 30}};
+    const std::pair<int, int> origins[] = {{-4, -3},     {-13, 2},         {20, 10},
+                                           {INT_MIN, 0}, {INT_MAX - 3, 0}, {0, 30}};
     for (const auto &[x, y] : origins) {
         SCOPED_TRACE(::testing::Message() << "TextOut at (" << x << ',' << y << ")");
         Surface s(24, 16);
