@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <vector>
 
 #include "FloatRules.h"
 #include "NumberText.h"
@@ -135,6 +137,7 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
+    std::vector<TPlotPoint> curve;
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
@@ -147,22 +150,32 @@ void TForm1::BitBtn2Click(TObject *)
             canvas->Pen->Color = static_cast<TColor>(std::rand() % 23625362);
             if (r >= RecordCount || c >= ColumnCount)
                 break;
-            for (int row = 0; row < RowCount; ++row) {
-                // Rows are separate arrays; fetching the next one early hides
-                // its latency behind this point's painting.
-                if (row + 1 < RowCount)
-                    __builtin_prefetch(Samples[r][row + 1]);
-                const float y = StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
-                const TPlotPoint point = MapPoint(Samples[r][row][0], y, view);
-                if (row == 0)
+            // The curve is mapped first and painted after: the extended-precision
+            // arithmetic then runs in one tight loop. A sample that fails to
+            // scale ends the curve there, after the points before it are painted.
+            curve.clear();
+            std::exception_ptr failure;
+            try {
+                for (int row = 0; row < RowCount; ++row) {
+                    const float y = StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
+                    curve.push_back(MapPoint(Samples[r][row][0], y, view));
+                    if (curve.back().Stop)
+                        break;
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            for (std::size_t i = 0; i < curve.size(); ++i) {
+                const TPlotPoint &point = curve[i];
+                if (i == 0)
                     canvas->MoveTo(point.X, point.Y);
                 else
                     canvas->LineTo(point.X, point.Y);
                 canvas->Pen->Mode = pmNotCopy;
                 canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
-                if (point.Stop)
-                    break;
             }
+            if (failure)
+                std::rethrow_exception(failure);
         }
     }
 }
