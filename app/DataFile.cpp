@@ -35,12 +35,19 @@ constexpr std::int64_t MinBytesPerThread = 32 * 1024;
 constexpr std::int64_t RecordBlockBytes = 256 * 1024;
 
 // The white space of the C locale: blank, \t, \n, \v, \f, \r.
-inline bool IsSpace(unsigned char c) { return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t'); }
-inline bool IsDigit(unsigned char c) { return unsigned(c - '0') < 10u; }
+inline bool IsSpace(unsigned char c)
+{
+    return c == ' ' || unsigned(c - '\t') <= unsigned('\r' - '\t');
+}
+inline bool IsDigit(unsigned char c)
+{
+    return unsigned(c - '0') < 10u;
+}
 
-// The text is always followed by a NUL that no rule accepts, so the scanners
-// below stop at the end of the file without bounds checks; a NUL inside the
-// file stops them in the same way, just as the end of a stream would.
+// The text in memory is always followed by zero bytes, which no rule accepts,
+// so the scanners below stop at the end of the file without bounds checks; a
+// NUL inside the file stops them in the same way, just as the end of a stream
+// would.
 
 // "%d": white space, an optional sign, at least one digit; a value beyond 32
 // bits saturates.
@@ -49,10 +56,8 @@ bool ScanInt(const char *p, int &value)
     while (IsSpace(*p))
         ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (!IsDigit(*p))
-        return false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!IsDigit(*p)) return false;
     std::int64_t magnitude = 0;
     const std::int64_t limit = negative ? -std::int64_t(INT_MIN) : INT_MAX;
     for (; IsDigit(*p); ++p)
@@ -68,48 +73,55 @@ locale_t CLocale()
 }
 
 // Any number text of the grammar, exactly as strtof rounds it.
-float ConvertSlowly(const char *begin, const char *end)
+[[gnu::noinline]] float ConvertSlowly(const char *begin, const char *end)
 {
     const char *digits = *begin == '+' ? begin + 1 : begin; // from_chars takes no '+'
     float value = 0.0f;
     const auto [ptr, ec] = std::from_chars(digits, end, value);
-    if (ec == std::errc() && ptr == end)
-        return value;
+    if (ec == std::errc() && ptr == end) return value;
     // Out of range (or anything unexpected): strtof gives the infinity or the
     // correctly rounded subnormal; the copy keeps it from reading on.
     const std::string text(begin, end);
     return strtof_l(text.c_str(), nullptr, CLocale());
 }
 
+// Exact in single precision, so that one multiplication or division by them
+// rounds correctly.
+constexpr float SinglePowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // Powers of ten from 1e-22 to 1e22 as doubles: exact from 1 up, correctly
 // rounded below.
-constexpr double PowersOfTen[] = {
+constexpr double DoublePowersOfTen[] = {
     1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
-    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,
-    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
 
-// mantissa x 10^scale rounded to float, when that can be had quickly: in
-// double precision the product is within two units of its last place of the
-// exact value, far inside the float range, so rounding it to float gives the
+// mantissa x 10^scale rounded to float, when that can be had quickly.
+// Up to 2^24 with a scale of at most 10 either way, both factors are exact
+// floats and one float operation rounds correctly. Otherwise, in double
+// precision the product is within two units of its last place of the exact
+// value and far inside the float range, so rounding it to float gives the
 // correctly rounded result unless it lies that close to a point halfway
 // between two floats; those few, and everything outside these ranges, are
 // left to the slow conversion (false).
 inline bool ConvertQuickly(std::uint64_t mantissa, std::int64_t scale, bool negative, float &value)
 {
-    if (mantissa == 0) {
-        value = negative ? -0.0f : 0.0f; // whatever the exponent
-        return true;
+    float magnitude;
+    if (mantissa <= (std::uint64_t(1) << 24) && scale >= -10 && scale <= 10) {
+        const float m = float(std::int32_t(mantissa));
+        magnitude = scale < 0 ? m / SinglePowersOfTen[-scale] : m * SinglePowersOfTen[scale];
+    } else if (mantissa == 0) {
+        magnitude = 0.0f; // whatever the exponent
+    } else {
+        if (mantissa >= (std::uint64_t(1) << 53) || scale < -22 || scale > 22) return false;
+        const double product = double(std::int64_t(mantissa)) * DoublePowersOfTen[scale + 22];
+        std::uint64_t bits;
+        std::memcpy(&bits, &product, sizeof bits);
+        // The 29 bits that rounding to float drops; halfway is 1 << 28.
+        const std::uint32_t dropped = std::uint32_t(bits) & ((1u << 29) - 1);
+        if (dropped - ((1u << 28) - 4) <= 8) return false;
+        magnitude = float(product);
     }
-    if (mantissa >= (std::uint64_t(1) << 53) || scale < -22 || scale > 22)
-        return false;
-    const double product = double(mantissa) * PowersOfTen[scale + 22];
-    std::uint64_t bits;
-    std::memcpy(&bits, &product, sizeof bits);
-    // The 29 bits that rounding to float drops; halfway is 1 << 28.
-    const std::uint32_t dropped = std::uint32_t(bits) & ((1u << 29) - 1);
-    if (dropped - ((1u << 28) - 4) <= 8)
-        return false;
-    const float magnitude = float(product);
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -123,8 +135,7 @@ const char *ScanFloatPlainly(const char *p, float &value)
 {
     const char *const begin = p;
     const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
+    if (*p == '+' || *p == '-') ++p;
     std::uint64_t mantissa = 0; // wraps for long texts, which are converted slowly
     const char *const integerBegin = p;
     for (; IsDigit(*p); ++p)
@@ -138,20 +149,16 @@ const char *ScanFloatPlainly(const char *p, float &value)
         fractionDigits = p - fractionBegin;
         digitCount += fractionDigits;
     }
-    if (digitCount == 0)
-        return nullptr;
+    if (digitCount == 0) return nullptr;
     std::int64_t exponent = 0;
     if ((*p | 0x20) == 'e') {
         const char *q = p + 1;
         const bool negativeExponent = *q == '-';
-        if (*q == '+' || *q == '-')
-            ++q;
+        if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
             for (; IsDigit(*q); ++q)
-                if (exponent < 1000000)
-                    exponent = exponent * 10 + (*q - '0');
-            if (negativeExponent)
-                exponent = -exponent;
+                if (exponent < 1000000) exponent = exponent * 10 + (*q - '0');
+            if (negativeExponent) exponent = -exponent;
             p = q;
         }
     }
@@ -160,9 +167,10 @@ const char *ScanFloatPlainly(const char *p, float &value)
     return p;
 }
 
-// Fills the rows of one record in order, number after number.
+// Fills the rows of one record in order, number after number. Passed by
+// value, so that its place stays in registers while numbers are read.
 class RowWriter {
-public:
+  public:
     RowWriter(float **rows, int rowCount, int columnCount)
         : Rows(rows), RowCount(rowCount), ColumnCount(columnCount), Out(rows[0])
     {
@@ -171,11 +179,9 @@ public:
     bool Put(float value)
     {
         Out[Column] = value;
-        if (++Column < ColumnCount)
-            return false;
+        if (++Column < ColumnCount) return false;
         Column = 0;
-        if (++Row == RowCount)
-            return true;
+        if (++Row == RowCount) return true;
         Out = Rows[Row];
         return false;
     }
@@ -186,7 +192,7 @@ public:
             std::fill(Rows[Row] + Column, Rows[Row] + ColumnCount, 0.0f);
     }
 
-private:
+  private:
     float **Rows;
     int RowCount, ColumnCount;
     float *Out;
@@ -212,7 +218,8 @@ inline std::uint64_t SpaceBits(const char *p)
 {
     std::uint64_t bits = 0;
     for (int i = 0; i < 4; ++i)
-        bits |= std::uint64_t(SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i)))) << (16 * i);
+        bits |= std::uint64_t(SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i))))
+                << (16 * i);
     return bits;
 }
 
@@ -227,19 +234,23 @@ inline const char *SkipSpace(const char *p)
 {
     for (;;) {
         const unsigned other = ~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
-        if (other)
-            return p + __builtin_ctz(other);
+        if (other) return p + __builtin_ctz(other);
         p += 16;
     }
 }
 
-// The value of the `count` (0 to 8) digits at p, eight at a time: shifted so
-// that the digits fill the word's top bytes, below them zeros as leading
-// digits, then combined pairwise.
-inline std::uint64_t Digits(const char *p, unsigned count)
+inline std::uint64_t Load8(const char *p)
 {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The value of the first `count` (0 to 8) digits in `word`, eight at a time:
+// shifted so that the digits fill the word's top bytes, below them zeros as
+// leading digits, then combined pairwise.
+inline std::uint64_t Digits(std::uint64_t word, unsigned count)
+{
     word = count ? word << (64 - 8 * count) : 0;
     word = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
     word = ((word & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
@@ -248,23 +259,27 @@ inline std::uint64_t Digits(const char *p, unsigned count)
 
 constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// A number from its first character on (see ScanFloatPlainly). The digits
-// before and after the point are found from one 16-byte load and converted
-// eight at a time; long digit runs go the plain way.
-inline const char *ScanNumber(const char *p, float &value)
+// A number from its first character on (see ScanFloatPlainly), any shape:
+// the digits before and after the point are found from one 16-byte load and
+// converted eight at a time; long digit runs go the plain way.
+[[gnu::noinline]] const char *ScanNumberGenerally(const char *p, const char *q, unsigned digits,
+                                                  bool negative, float &value)
 {
-    const bool negative = *p == '-';
-    const char *const q = p + ((*p == '-') | (*p == '+'));
-    const unsigned digits = DigitMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
     const unsigned integerDigits = unsigned(__builtin_ctz(~digits));
     const bool point = q[integerDigits] == '.';
     const unsigned fractionDigits = point ? unsigned(__builtin_ctz(~(digits >> (integerDigits + 1)))) : 0;
     if (integerDigits > 8 || fractionDigits > 8 || integerDigits + fractionDigits > 14)
         return ScanFloatPlainly(p, value);
-    if (integerDigits + fractionDigits == 0)
-        return nullptr;
-    const std::uint64_t mantissa =
-        Digits(q, integerDigits) * Scales[fractionDigits] + Digits(q + integerDigits + 1, fractionDigits);
+    if (integerDigits + fractionDigits == 0) return nullptr;
+    std::uint64_t mantissa;
+    if (integerDigits + fractionDigits <= 8) {
+        // One word of all the digits: those after the point moved down over it.
+        const std::uint64_t below = integerDigits == 8 ? ~0ULL : (1ULL << (8 * integerDigits)) - 1;
+        mantissa = Digits((Load8(q) & below) | (Load8(q + 1) & ~below), integerDigits + fractionDigits);
+    } else {
+        mantissa = Digits(Load8(q), integerDigits) * Scales[fractionDigits] +
+                   Digits(Load8(q + integerDigits + 1), fractionDigits);
+    }
     const char *end = q + integerDigits + (point ? 1 + fractionDigits : 0);
     int exponent = 0;
     if ((*end | 0x20) == 'e') {
@@ -273,11 +288,9 @@ inline const char *ScanNumber(const char *p, float &value)
         e += (*e == '-') | (*e == '+');
         if (IsDigit(*e)) {
             do {
-                if (exponent < 1000000)
-                    exponent = exponent * 10 + (*e - '0');
+                if (exponent < 1000000) exponent = exponent * 10 + (*e - '0');
             } while (IsDigit(*++e));
-            if (negativeExponent)
-                exponent = -exponent;
+            if (negativeExponent) exponent = -exponent;
             end = e;
         }
     }
@@ -286,17 +299,52 @@ inline const char *ScanNumber(const char *p, float &value)
     return end;
 }
 
+// A number from its first character on. The two layouts of the file's own
+// numbers are taken right here; everything else has a call of its own.
+[[gnu::always_inline]] inline const char *ScanNumber(const char *p, float &value)
+{
+    const bool negative = *p == '-';
+    const char *const q = p + ((*p == '-') | (*p == '+'));
+    const unsigned digits = DigitMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(q)));
+    // Digits at 0, 2-5 and 8-9, none at 10; '.', 'e' or 'E' and a sign between.
+    if ((digits & 0x7FF) == 0x33D && q[1] == '.' &&
+        ((q[6] | 0x20) == 'e') & ((q[7] == '-') | (q[7] == '+'))) {
+        std::uint64_t word;
+        std::memcpy(&word, q, sizeof word);
+        // The six bytes d.dddd read as the digits d0dddd (the point masked to
+        // a zero digit), less the first digit's excess.
+        std::uint64_t six = (word & 0x00000F0F0F0F000FULL) << 16;
+        six = ((six * 2561) >> 8) & 0x00FF00FF00FF00FFULL;
+        six = ((six * 6553601) >> 16) & 0x0000FFFF0000FFFFULL;
+        const std::uint64_t mantissa = ((six * 42949672960001ULL) >> 32) - std::uint64_t(q[0] - '0') * 90000;
+        const int exponent = (q[8] - '0') * 10 + (q[9] - '0');
+        if (!ConvertQuickly(mantissa, (q[7] == '-' ? -exponent : exponent) - 4, negative, value))
+            value = ConvertSlowly(p, q + 10);
+        return q + 10;
+    }
+    // The abscissae' layout: one to four digits, the point, two digits and
+    // no exponent after them.
+    const unsigned integerDigits = unsigned(__builtin_ctz(~digits));
+    if (integerDigits - 1 < 4 && ((digits >> integerDigits) & 0xF) == 0x6 && q[integerDigits] == '.' &&
+        (q[integerDigits + 3] | 0x20) != 'e') {
+        const std::uint64_t below = (1ULL << (8 * integerDigits)) - 1;
+        const std::uint64_t mantissa =
+            Digits((Load8(q) & below) | (Load8(q + 1) & ~below), integerDigits + 2);
+        ConvertQuickly(mantissa, -2, negative, value); // always quick: at most six digits
+        return q + integerDigits + 3;
+    }
+    return ScanNumberGenerally(p, q, digits, negative, value);
+}
+
 // Number after number from p, each after its white space, as a stream reader
 // would take them.
-void ReadOneByOne(const char *p, RowWriter &out)
+void ReadOneByOne(const char *p, RowWriter out)
 {
     for (;;) {
         float value;
         p = ScanNumber(SkipSpace(p), value);
-        if (!p)
-            return out.ZeroRest();
-        if (out.Put(value))
-            return;
+        if (!p) return out.ZeroRest();
+        if (out.Put(value)) return;
     }
 }
 
@@ -305,7 +353,7 @@ void ReadOneByOne(const char *p, RowWriter &out)
 // independently of each other instead of each waiting for the end of the one
 // before. A number that does not end at white space (a sign or a stray
 // character right after it) hands over to the one-by-one reading.
-void ReadRecord(const char *p, RowWriter &out)
+void ReadRecord(const char *p, RowWriter out)
 {
     std::uint64_t spaceBefore = 1; // a number may begin right at p
     for (;; p += 64) {
@@ -316,12 +364,9 @@ void ReadRecord(const char *p, RowWriter &out)
             float value;
             const char *end = ScanNumber(p + __builtin_ctzll(starts), value);
             starts &= starts - 1;
-            if (!end)
-                return out.ZeroRest();
-            if (out.Put(value))
-                return;
-            if (!IsSpace(*end))
-                return ReadOneByOne(end, out);
+            if (!end) return out.ZeroRest();
+            if (out.Put(value)) return;
+            if (!IsSpace(*end)) return ReadOneByOne(end, out);
         }
     }
 }
@@ -330,17 +375,15 @@ void ReadRecord(const char *p, RowWriter &out)
 
 constexpr std::int64_t Slack = 1;
 
-void ReadRecord(const char *p, RowWriter &out)
+void ReadRecord(const char *p, RowWriter out)
 {
     for (;;) {
         while (IsSpace(*p))
             ++p;
         float value;
         p = ScanFloatPlainly(p, value);
-        if (!p)
-            return out.ZeroRest();
-        if (out.Put(value))
-            return;
+        if (!p) return out.ZeroRest();
+        if (out.Put(value)) return;
     }
 }
 
@@ -378,8 +421,7 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
             work();
         } catch (...) {
             const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
+            if (!failure) failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
@@ -393,19 +435,17 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
     guarded();
     for (std::thread &helper : helpers)
         helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : Fd(fd) {}
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
     ~FileHandle()
     {
-        if (Fd >= 0)
-            close(Fd);
+        if (Fd >= 0) close(Fd);
     }
     int Fd;
 };
@@ -414,8 +454,7 @@ bool ReadRange(int fd, char *to, std::int64_t offset, std::int64_t size)
 {
     while (size > 0) {
         const ssize_t got = pread(fd, to, std::size_t(size), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got <= 0) // an error, or the file shrank under us
             return false;
         to += got;
@@ -428,14 +467,15 @@ bool ReadRange(int fd, char *to, std::int64_t offset, std::int64_t size)
 // The whole file in memory, followed by at least `Slack` zero bytes: mapped
 // where the file system allows it (no copy; the pages come from the page
 // cache as the threads touch them), read into anonymous memory otherwise.
+// A mapped file that another program cuts short during the load makes the
+// missing pages fault; files are not expected to change while they load.
 class FileText {
-public:
+  public:
     FileText(const FileText &) = delete;
     FileText &operator=(const FileText &) = delete;
     ~FileText()
     {
-        if (Base != MAP_FAILED)
-            munmap(Base, std::size_t(Length));
+        if (Base != MAP_FAILED) munmap(Base, std::size_t(Length));
     }
 
     // False when the file cannot be read; std::bad_alloc without the memory.
@@ -444,29 +484,26 @@ public:
         const std::int64_t page = sysconf(_SC_PAGESIZE);
         const std::int64_t fileSpan = (fileLength + page - 1) / page * page;
         const std::int64_t slackSpan = (Slack + page - 1) / page * page;
-        if (fileLength < 0 || fileSpan > std::int64_t(SIZE_MAX / 2) - slackSpan)
-            throw std::bad_alloc();
+        if (fileLength < 0 || fileSpan > std::int64_t(SIZE_MAX / 2) - slackSpan) throw std::bad_alloc();
         text.reset(new FileText(fileSpan + slackSpan));
+        if (fileLength == 0) return true;
         // The file's pages replace the front of the zeroed region; the bytes
         // of its last page beyond the end of the file read as zero.
-        if (fileLength > 0 && mmap(text->Base, std::size_t(fileSpan), PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) ==
-                                  MAP_FAILED) {
-            // A failed fixed mapping may have taken part of the region away.
-            text.reset(new FileText(fileSpan + slackSpan));
-            return ReadRange(fd, text->Data(), 0, fileLength);
-        }
-        return true;
+        const int flags = MAP_PRIVATE | MAP_FIXED;
+        if (mmap(text->Base, std::size_t(fileSpan), PROT_READ, flags, fd, 0) != MAP_FAILED) return true;
+        // A failed fixed mapping may have taken part of the region away.
+        text.reset(new FileText(fileSpan + slackSpan));
+        return ReadRange(fd, text->Data(), 0, fileLength);
     }
 
     const char *Data() const { return static_cast<const char *>(Base); }
     char *Data() { return static_cast<char *>(Base); }
 
-private:
+  private:
     explicit FileText(std::int64_t length) : Length(length)
     {
         Base = mmap(nullptr, std::size_t(length), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (Base == MAP_FAILED)
-            throw std::bad_alloc();
+        if (Base == MAP_FAILED) throw std::bad_alloc();
     }
 
     void *Base = MAP_FAILED;
@@ -476,8 +513,7 @@ private:
 void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) noexcept
 {
     for (std::int64_t r = 0; r < recordCount; ++r) {
-        if (!records[r])
-            continue;
+        if (!records[r]) continue;
         for (int j = 0; j < rowCount; ++j)
             delete[] records[r][j];
         delete[] records[r];
@@ -501,8 +537,7 @@ DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int 
     }
     layout.Stride = body + GapLength; // never 0: 12 * c - 3 divides no multiple of 34
     std::int64_t records = (length - FirstRecordOffset + GapLength) / layout.Stride;
-    if (layout.RowCount == 0 || layout.ColumnCount == 0 || records < 0)
-        records = 0;
+    if (layout.RowCount == 0 || layout.ColumnCount == 0 || records < 0) records = 0;
     layout.RecordCount = int(std::min<std::int64_t>(records, INT_MAX));
     return layout;
 }
@@ -512,29 +547,23 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
 {
     // Non-blocking, so that a pipe is refused below instead of waiting for a writer.
     const FileHandle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (handle.Fd < 0)
-        return false;
+    if (handle.Fd < 0) return false;
     struct stat info {};
-    if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const std::int64_t length = info.st_size;
 
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = unsigned(std::clamp<std::int64_t>(length / MinBytesPerThread, 1, threads));
 
     std::unique_ptr<FileText> file;
-    if (!FileText::Open(handle.Fd, length, file))
-        return false;
+    if (!FileText::Open(handle.Fd, length, file)) return false;
     const char *const text = file->Data();
 
     // A header field beyond the end of the file holds no integer either.
     int rowCount = previousRowCount;
     int columnCount = previousColumnCount;
-    if (RowCountOffset <= length)
-        ScanInt(text + RowCountOffset, rowCount);
-    if (ColumnCountOffset <= length)
-        ScanInt(text + ColumnCountOffset, columnCount);
+    if (RowCountOffset <= length) ScanInt(text + RowCountOffset, rowCount);
+    if (ColumnCountOffset <= length) ScanInt(text + ColumnCountOffset, columnCount);
     const Layout layout = ComputeLayout(length, rowCount, columnCount);
 
     const std::int64_t recordCount = layout.RecordCount;
@@ -542,8 +571,9 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
     if (recordCount > 0) {
         // Blocks of records handed out one by one: large enough to keep the
         // hand-out cheap, small enough that every thread gets several.
-        const std::int64_t block = std::max<std::int64_t>(
-            1, std::min<std::int64_t>(RecordBlockBytes / layout.Stride, recordCount / (8 * std::int64_t(threads))));
+        const std::int64_t block =
+            std::max<std::int64_t>(1, std::min<std::int64_t>(RecordBlockBytes / layout.Stride,
+                                                             recordCount / (8 * std::int64_t(threads))));
         threads = unsigned(std::min<std::int64_t>(threads, (recordCount + block - 1) / block));
         std::atomic<std::int64_t> next{0};
         std::atomic<bool> failed{false};
@@ -552,8 +582,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                 try {
                     for (;;) {
                         const std::int64_t first = next.fetch_add(block, std::memory_order_relaxed);
-                        if (first >= recordCount || failed.load(std::memory_order_relaxed))
-                            return;
+                        if (first >= recordCount || failed.load(std::memory_order_relaxed)) return;
                         const std::int64_t last = std::min(first + block, recordCount);
                         for (std::int64_t r = first; r < last; ++r)
                             records[r] = BuildRecord(text + FirstRecordOffset + r * layout.Stride,

@@ -15,7 +15,7 @@
 // equals, bit for bit, what a stream reader that seeks to each record and
 // scans number by number gives.
 class DataFile {
-public:
+  public:
     // The shape of the table that a file of `length` bytes with the given
     // header counts gives. All arithmetic is in 64 bits. A count below 1 is
     // stored as 0, and so is a negative record count. A record that can hold

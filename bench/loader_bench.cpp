@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,8 +44,7 @@ unsigned Cores = 1;
 bool Generate(const std::string &path, std::int64_t targetBytes)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
+    if (!file) return false;
     std::vector<char> buffer(std::size_t(1) << 22);
     std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     std::string header = "Loader benchmark data\r\n1000 rows of 8 values per record";
@@ -75,8 +75,7 @@ bool Generate(const std::string &path, std::int64_t targetBytes)
             std::memcpy(row + used, "\r\n", 2);
             std::fwrite(row, 1, std::size_t(used) + 2, file);
         }
-        if (n + 1 < records)
-            std::fputs("------------- gap --------------\r\n", file); // 32 + CR LF
+        if (n + 1 < records) std::fputs("------------- gap --------------\r\n", file); // 32 + CR LF
     }
     const bool ok = std::ferror(file) == 0;
     return std::fclose(file) == 0 && ok;
@@ -97,11 +96,19 @@ std::vector<Variant> Variants()
     };
 }
 
+// The fastest single load of each variant, besides the framework's mean.
+std::map<std::string, double> BestSeconds;
+
 void RunLoad(benchmark::State &state, const Variant &variant)
 {
+    double &best = BestSeconds.try_emplace(variant.Name, 1e9).first->second;
     for (auto _ : state) {
         SampleTable table;
-        if (!variant.Load(table)) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = variant.Load(table);
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!loaded) {
             state.SkipWithError("load failed");
             break;
         }
@@ -115,7 +122,7 @@ void RunLoad(benchmark::State &state, const Variant &variant)
 
 // Collects the mean real time per iteration of every run.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> Seconds;
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -132,8 +139,7 @@ long StatusKilobytes(const char *field)
     std::string line;
     const std::size_t length = std::strlen(field);
     while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0)
-            return std::atol(line.c_str() + length + 1);
+        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length + 1);
     return -1;
 }
 
@@ -146,8 +152,7 @@ struct Memory {
 bool MeasureMemory(const Variant &variant, Memory &memory)
 {
     int channel[2];
-    if (pipe(channel) != 0)
-        return false;
+    if (pipe(channel) != 0) return false;
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
@@ -163,8 +168,7 @@ bool MeasureMemory(const Variant &variant, Memory &memory)
     const bool read = child > 0 && ::read(channel[0], &memory, sizeof memory) == ssize_t(sizeof memory);
     close(channel[0]);
     int status = 0;
-    if (child > 0)
-        waitpid(child, &status, 0);
+    if (child > 0) waitpid(child, &status, 0);
     return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -210,12 +214,14 @@ int main(int argc, char **argv)
         // The figures mean something only if every record is read to its end
         // and both loaders agree.
         SampleTable fast, reference;
-        if (!DataFile::Load(FilePath, 0, 0, fast, Cores) || !ReferenceLoader::Load(FilePath, 0, 0, reference)) {
+        if (!DataFile::Load(FilePath, 0, 0, fast, Cores) ||
+            !ReferenceLoader::Load(FilePath, 0, 0, reference)) {
             std::fprintf(stderr, "cannot load %s\n", FilePath.c_str());
             return 1;
         }
         bool same = fast.RecordCount == reference.RecordCount && fast.RowCount == Rows &&
-                    fast.ColumnCount == Columns && reference.RowCount == Rows && reference.ColumnCount == Columns;
+                    fast.ColumnCount == Columns && reference.RowCount == Rows &&
+                    reference.ColumnCount == Columns;
         for (int r = 0; same && r < fast.RecordCount; ++r) {
             same = fast.At(r, Rows - 1, 0) == float(0.75 * (Rows - 1));
             for (int j = 0; same && j < Rows; ++j)
@@ -243,14 +249,24 @@ int main(int argc, char **argv)
     const double reference = speed(variants[0].Name);
     const double one = speed(variants[1].Name);
     const double all = speed(variants[2].Name);
-    std::printf("\nthroughput (MB/s): reference %.0f, fast on 1 thread %.0f, fast on %u threads %.0f\n", reference,
-                one, Cores, all);
+    const auto best = [&](const std::string &name) {
+        const auto found = BestSeconds.find(name);
+        return found == BestSeconds.end() ? 0.0 : FileSize / 1e6 / found->second;
+    };
+    std::printf(
+        "\nthroughput in MB/s, mean of the runs: reference %.0f, fast on 1 thread %.0f, on %u threads %.0f\n",
+        reference, one, Cores, all);
+    std::printf(
+        "throughput in MB/s, fastest run:      reference %.0f, fast on 1 thread %.0f, on %u threads %.0f\n",
+        best(variants[0].Name), best(variants[1].Name), Cores, best(variants[2].Name));
+    std::printf("goals, on the means:\n");
     if (reference > 0 && one > 0 && all > 0) {
         const double allGoal = std::min(0.7 * Cores * one, 3000.0);
         std::printf("1 thread: %.0f MB/s (goal >= 800): %s; %.1f x the reference (goal >= 5): %s\n", one,
                     one >= 800 ? "met" : "MISSED", one / reference, one / reference >= 5 ? "met" : "MISSED");
-        std::printf("%u threads: %.0f MB/s, %.1f x one thread, %.1f x the reference (goal >= %.0f MB/s): %s\n",
-                    Cores, all, all / one, all / reference, allGoal, all >= allGoal ? "met" : "MISSED");
+        std::printf(
+            "%u threads: %.0f MB/s, %.1f x one thread, %.1f x the reference (goal >= %.0f MB/s): %s\n", Cores,
+            all, all / one, all / reference, allGoal, all >= allGoal ? "met" : "MISSED");
     }
     std::printf("\npeak memory beyond the process before the load (file: %.1f MB):\n", FileSize / 1e6);
     for (std::size_t i = 0; i < variants.size(); ++i) {
@@ -258,10 +274,15 @@ int main(int argc, char **argv)
             std::printf("  %-16s not measured\n", variants[i].Name.c_str());
             continue;
         }
-        const double ratio = (memory[i].PeakMB - FileSize / 1048576.0) / memory[i].StoreMB;
-        std::printf("  %-16s peak %7.1f MB, finished table %7.1f MB: (peak - file) / table = %.2f%s\n",
-                    variants[i].Name.c_str(), memory[i].PeakMB, memory[i].StoreMB, ratio,
-                    i == 0 ? "" : ratio <= 1.3 ? " (goal <= 1.3: met)" : " (goal <= 1.3: MISSED)");
+        // The reference streams the file; the real loader maps all of it.
+        const double mapped = i == 0 ? 0.0 : FileSize / 1048576.0;
+        const double ratio = (memory[i].PeakMB - mapped) / memory[i].StoreMB;
+        std::printf("  %-16s peak %7.1f MB, finished table %7.1f MB: (peak - %s) / table = %.2f%s\n",
+                    variants[i].Name.c_str(), memory[i].PeakMB, memory[i].StoreMB, i == 0 ? "0" : "file",
+                    ratio,
+                    i == 0         ? ""
+                    : ratio <= 1.3 ? " (goal <= 1.3: met)"
+                                   : " (goal <= 1.3: MISSED)");
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -26,7 +26,7 @@ constexpr double Pi = 3.14159265358979323846;
 
 // splitmix64: small, and the same sequence on every platform for a seed.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed) : State(seed) {}
     std::uint64_t Next()
     {
@@ -42,7 +42,7 @@ public:
         return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * Pi * Uniform());
     }
 
-private:
+  private:
     std::uint64_t State;
 };
 
@@ -86,8 +86,7 @@ Options ParseOptions(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
-            if (i + 1 >= argc)
-                Fail(argument + " needs a value");
+            if (i + 1 >= argc) Fail(argument + " needs a value");
             const char *value = argv[++i];
             if (argument == "--records")
                 options.Records = ParseCount("--records", value, 1, 100000000);
@@ -115,8 +114,7 @@ Options ParseOptions(int argc, char **argv)
         else
             Usage();
     }
-    if (options.Output.empty())
-        Usage();
+    if (options.Output.empty()) Usage();
     return options;
 }
 
@@ -135,7 +133,7 @@ const char *FamilyName(Family family)
 
 // The values of one curve of one record, one per row.
 class Curve {
-public:
+  public:
     Curve(Family family, Random &random) : Kind(family)
     {
         switch (Kind) {
@@ -181,7 +179,7 @@ public:
         return 0.0;
     }
 
-private:
+  private:
     Family Kind;
     double Amplitude = 0, Decay = 1, Frequency = 0, Phase = 0;
     std::vector<double> Control;
@@ -222,7 +220,8 @@ void Write(std::FILE *file, const Options &options)
         }
         if (n < options.Records) {
             char gap[GapTextLength + 1];
-            std::snprintf(gap, sizeof gap, "%-*s", GapTextLength, ("-- end of record " + std::to_string(n)).c_str());
+            std::snprintf(gap, sizeof gap, "%-*s", GapTextLength,
+                          ("-- end of record " + std::to_string(n)).c_str());
             std::fputs(gap, file);
             std::fputs("\r\n", file);
         }
@@ -235,8 +234,7 @@ int main(int argc, char **argv)
 {
     const Options options = ParseOptions(argc, argv);
     std::FILE *file = std::fopen(options.Output.c_str(), "wb");
-    if (!file)
-        Fail("cannot create " + options.Output + ": " + std::strerror(errno));
+    if (!file) Fail("cannot create " + options.Output + ": " + std::strerror(errno));
     Write(file, options);
     const bool failed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || failed)

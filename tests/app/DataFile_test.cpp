@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -101,8 +100,7 @@ FormattedFile Formatted(int records, int rows, int columns, bool finalGap)
             }
             file.Bytes += row + "\r\n";
         }
-        if (n + 1 < records || finalGap)
-            file.Bytes += Gap;
+        if (n + 1 < records || finalGap) file.Bytes += Gap;
         file.Values.push_back(values);
     }
     return file;
@@ -118,9 +116,12 @@ struct Loader {
 const std::vector<Loader> &Loaders()
 {
     static const std::vector<Loader> loaders = {
-        {"reference", [](const String &p, int r, int c, SampleTable &t) { return ReferenceLoader::Load(p, r, c, t); }},
-        {"fast, 1 thread", [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 1); }},
-        {"fast, 4 threads", [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 4); }},
+        {"reference",
+         [](const String &p, int r, int c, SampleTable &t) { return ReferenceLoader::Load(p, r, c, t); }},
+        {"fast, 1 thread",
+         [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 1); }},
+        {"fast, 4 threads",
+         [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 4); }},
     };
     return loaders;
 }
@@ -132,7 +133,10 @@ std::string Hex(float value)
     return text;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Counts first, then every element compared bit for bit (so -0 differs from 0).
 ::testing::AssertionResult SameTable(const SampleTable &expected, const SampleTable &actual)
@@ -141,7 +145,8 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
         expected.ColumnCount != actual.ColumnCount)
         return ::testing::AssertionFailure()
                << "counts " << actual.RecordCount << "/" << actual.RowCount << "/" << actual.ColumnCount
-               << ", expected " << expected.RecordCount << "/" << expected.RowCount << "/" << expected.ColumnCount;
+               << ", expected " << expected.RecordCount << "/" << expected.RowCount << "/"
+               << expected.ColumnCount;
     for (int r = 0; r < expected.RecordCount; ++r)
         for (int j = 0; j < expected.RowCount; ++j)
             for (int k = 0; k < expected.ColumnCount; ++k)
@@ -153,7 +158,7 @@ bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }
 
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "tarnell-datafile-XXXXXX").string();
@@ -190,6 +195,7 @@ struct Case {
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
+// clang-format off
 std::vector<Case> EdgeCases()
 {
     const std::string oneRecord = Row(1.25, {0.25}) + Row(2.5, {-3});
@@ -197,12 +203,14 @@ std::vector<Case> EdgeCases()
     const std::vector<float> first = {1.25f, 0.25f, 2.5f, -3.0f};
     const std::vector<float> second = {4, 0.5f, 5, 6};
     const std::string file168 = Header(2, 2) + oneRecord;
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    // name, bytes, previous rows and columns, expected records, rows, columns, values, length
     std::vector<Case> cases = {
         {"168-byte file: one record of two rows", file168, 0, 0, 1, 2, 2, {first}, 168},
         {"a final CR LF adds no record", file168 + "\r\n", 0, 0, 1, 2, 2, {first}},
         {"a final gap adds no record", file168 + Gap, 0, 0, 1, 2, 2, {first}},
-        {"trailing bytes one short of a stride add no record", file168 + Gap + secondRecord.substr(1), 0, 0, 1, 2,
-         2, {first}},
+        {"trailing bytes one short of a stride add no record", file168 + Gap + secondRecord.substr(1),
+         0, 0, 1, 2, 2, {first}},
         {"a second whole record counts", file168 + Gap + secondRecord, 0, 0, 2, 2, 2, {first, second}},
         {"a last row without CR LF drops its record",
          file168 + Gap + secondRecord.substr(0, secondRecord.size() - 2), 0, 0, 1, 2, 2, {first}},
@@ -212,16 +220,17 @@ std::vector<Case> EdgeCases()
         {"a point without fraction digits", Header(1, 4) + Body("7 1. 2 -1.e1", 1, 4), 0, 0, 1, 1, 4,
          {{7, 1, 2, -10}}},
         {"a bad number in record 2 leaves record 3 intact",
-         Header(2, 2) + oneRecord + Gap + "   3.00  x.0000e-01\r\n   4.00  1.2500e+00\r\n" + Gap + secondRecord, 0,
-         0, 3, 2, 2, {first, {3}, second}},
+         Header(2, 2) + oneRecord + Gap + "   3.00  x.0000e-01\r\n   4.00  1.2500e+00\r\n" + Gap + secondRecord,
+         0, 0, 3, 2, 2, {first, {3}, second}},
         {"an unreadable header keeps the previous counts", Header("abcd", "xy\r\n") + oneRecord, 2, 2, 1, 2, 2,
          {first}},
         {"an unreadable column count keeps only that count", Header("   2", "xy\r\n") + oneRecord, 9, 2, 1, 2, 2,
          {first}},
         {"a sign without digits is no count", Header("+  2", " 2\r\n") + oneRecord, 2, 7, 1, 2, 2, {first}},
         {"counts after tabs and line ends", Header("\t\r\n2", "\v\f2\r") + oneRecord, 0, 0, 1, 2, 2, {first}},
-        {"blank count fields read on into the records", Header("    ", "    ") + Body("   7.00  1.0e+00", 1, 2), 0,
-         0, 0, 7, 7, {}},
+        {"blank count fields read on into the records", Header("    ", "    ") + Body("   7.00  1.0e+00", 1, 2),
+         0, 0, 0, 7, 7, {}},
+        {"a two-digit column count runs on from the row count", Header(2, 16) + oneRecord, 0, 0, 0, 216, 16, {}},
         {"a negative row count gives no records", Header(-3, 2) + oneRecord, 0, 0, 0, 0, 2, {}},
         {"a zero row count gives no records", Header(0, 2) + oneRecord, 0, 0, 0, 0, 2, {}},
         {"a zero column count gives no records", Header(11, 0) + oneRecord, 0, 0, 0, 11, 0, {}},
@@ -231,31 +240,29 @@ std::vector<Case> EdgeCases()
          {}},
         {"a negative count beyond 32 bits saturates", Header("-999", "9999999999\r\n") + oneRecord, 0, 0, 0, 0,
          INT_MAX, {}},
-        {"a two-digit column count runs on from the row count", Header(2, 16) + oneRecord, 0, 0, 0, 216, 16, {}},
         {"a file shorter than the header keeps both counts", "short file", 3, 4, 0, 3, 4, {}},
         {"an empty file keeps both counts", "", 3, 4, 0, 3, 4, {}},
         {"a file that ends at the column count keeps it", Header("  12", ""), 1, 6, 0, 12, 6, {}},
         {"a file that ends inside the column count field", Header("  12", " "), 1, 6, 0, 12, 6, {}},
         {"beyond the float range: infinities, subnormals, signed zeros",
-         Header("  2 ", "16\r\n") + Body("1e39 -1e39 3.5e38 1e99999999999 -1e-99999999999 1e-40 1.4e-45 7.1e-46 7e-46 -7e-46 "
-                              "3.40282356779733661637539395458142568448e38 "
-                              "3.40282356779733661637539395458142568447e38 0e999999 -0.0 +0",
-                              2, 16),
+         Header("  2 ", "16\r\n") +
+             Body("1e39 -1e39 3.5e38 1e99999999999 -1e-99999999999 1e-40 1.4e-45 7.1e-46 7e-46 -7e-46 "
+                  "3.40282356779733661637539395458142568448e38 3.40282356779733661637539395458142568447e38 "
+                  "0e999999 -0.0 +0", 2, 16),
          0, 0, 1, 2, 16,
-         {{Inf, -Inf, Inf, Inf, -0.0f, 1e-40f, std::numeric_limits<float>::denorm_min(),
-           std::numeric_limits<float>::denorm_min(), 0.0f, -0.0f, Inf, FLT_MAX, 0.0f, -0.0f, 0.0f}}},
+         {{Inf, -Inf, Inf, Inf, -0.0f, 1e-40f, tiny, tiny, 0.0f, -0.0f, Inf, FLT_MAX, 0.0f, -0.0f, 0.0f}}},
         {"rounding of long and borderline texts",
-         Header("  2 ", "12\r\n") + Body("16777217 16777216e-10 16777217e-10 1.000000059604644775390625 "
-                              "1.00000005960464477539062500000000001 9999999999999999999 99999999999999999999 "
-                              "0.000000000000000000000000000000000000011754942 1e10 1e11 1e-10 1e-11",
-                              2, 12),
+         Header("  2 ", "12\r\n") +
+             Body("16777217 16777216e-10 16777217e-10 1.000000059604644775390625 "
+                  "1.00000005960464477539062500000000001 9999999999999999999 99999999999999999999 "
+                  "0.000000000000000000000000000000000000011754942 1e10 1e11 1e-10 1e-11", 2, 12),
          0, 0, 1, 2, 12,
          {{16777217.0f, 16777216e-10f, 16777217e-10f, 1.0f, 1.00000005960464477539062500000000001f,
            9999999999999999999.0f, 99999999999999999999.0f, 0.000000000000000000000000000000000000011754942f,
            1e10f, 1e11f, 1e-10f, 1e-11f}}},
         {"an incomplete exponent ends the number before its e",
-         Header(1, 4) + Body("1.5e+ 2", 1, 4) + Gap + Body("1.5E", 1, 4) + Gap + Body("1 2e-x 3 4", 1, 4), 0, 0, 3,
-         1, 4, {{1.5f}, {1.5f}, {1, 2}}},
+         Header(1, 4) + Body("1.5e+ 2", 1, 4) + Gap + Body("1.5E", 1, 4) + Gap + Body("1 2e-x 3 4", 1, 4),
+         0, 0, 3, 1, 4, {{1.5f}, {1.5f}, {1, 2}}},
         {"forms that are no numbers end their record",
          Header(1, 3) + Body("7 inf 5", 1, 3) + Gap + Body("7 nan 5", 1, 3) + Gap + Body("7 0x10 5", 1, 3) + Gap +
              Body("7 - 5", 1, 3) + Gap + Body("7 .e1 5", 1, 3) + Gap + Body("7 8 9", 1, 3),
@@ -271,10 +278,11 @@ std::vector<Case> EdgeCases()
     cases.push_back({"worked example: 17294 bytes give 3 records", worked.Bytes, 0, 0, 3, 100, 5, worked.Values,
                      17294});
     const FormattedFile workedGap = Formatted(3, 100, 5, true);
-    cases.push_back({"worked example with a final gap: 17328 bytes give 3 records", workedGap.Bytes, 0, 0, 3, 100, 5,
-                     workedGap.Values, 17328});
+    cases.push_back({"worked example with a final gap: 17328 bytes give 3 records", workedGap.Bytes, 0, 0, 3, 100,
+                     5, workedGap.Values, 17328});
     return cases;
 }
+// clang-format on
 
 TEST_F(DataFileTest, EdgeCasesOfTheFormat)
 {
@@ -363,7 +371,7 @@ TEST(DataFileLayout, CountsStayWithinWhatTheFileHolds)
     const LayoutCase cases[] = {
         {17294, 100, 5, 3},
         {17328, 100, 5, 3},
-        {91, 2, 2, 0},                      // shorter than one gap beyond the header: negative
+        {10, 2, 2, 0},                          // shorter than 92 bytes: a negative count
         {std::int64_t(1) << 40, 1, 1, INT_MAX}, // a terabyte of 43-byte records: capped
         {std::int64_t(1) << 40, 0, 1, 0},
         {std::int64_t(1) << 40, 11, 0, 0},
@@ -398,8 +406,7 @@ std::string RandomFile(std::mt19937_64 &random, int records, int rows, int colum
             }
             bytes += "\r\n";
         }
-        if (n + 1 < records)
-            bytes += Gap;
+        if (n + 1 < records) bytes += Gap;
     }
     return bytes;
 }
@@ -409,8 +416,9 @@ std::string RandomFile(std::mt19937_64 &random, int records, int rows, int colum
 std::string Damage(std::mt19937_64 &random, std::string bytes)
 {
     static const std::string alphabet = std::string("0123456789+-.eE \t\r\n\v\fx") + '\0';
-    static const char *const pieces[] = {"1e",    "-",        ".",       "e+",    "  ",  "9999999999", "1e-45",
-                                         "3.5e38", "00000000000000000000001", "\r\n", "1.e", "-.5",      "+"};
+    static const char *const pieces[] = {
+        "1e",   "-",   ".",   "e+", "  ", "9999999999", "1e-45", "3.5e38", "00000000000000000000001",
+        "\r\n", "1.e", "-.5", "+"};
     static const char *const fields[] = {"   1", "  -1", "   0", "abcd", "    ", "9999", " 1 1", "  20"};
     const int edits = 1 + int(random() % 4);
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
@@ -455,8 +463,8 @@ TEST_F(DataFileTest, FastLoaderEqualsReferenceOnGeneratedAndDamagedFiles)
         for (int variant = 0; variant < 50; ++variant) {
             const std::string bytes = variant == 0 ? original : Damage(random, original);
             const std::string name = "random" + std::to_string(index++) + ".dat";
-            SCOPED_TRACE(name + ": " + std::to_string(shape.Records) + " x " + std::to_string(shape.Rows) + " x " +
-                         std::to_string(shape.Columns) + ", variant " + std::to_string(variant));
+            SCOPED_TRACE(name + ": " + std::to_string(shape.Records) + " x " + std::to_string(shape.Rows) +
+                         " x " + std::to_string(shape.Columns) + ", variant " + std::to_string(variant));
             const std::string path = Write(name, bytes);
             SampleTable reference;
             ASSERT_TRUE(ReferenceLoader::Load(path, 3, 4, reference));
@@ -475,6 +483,56 @@ TEST_F(DataFileTest, FastLoaderEqualsReferenceOnGeneratedAndDamagedFiles)
     }
 }
 
+// Numbers of every shape in one long record, among them many that lie on or
+// next to a point halfway between two floats, where a quick conversion is
+// most likely to round the wrong way.
+TEST_F(DataFileTest, NumbersConvertExactlyAsTheReferenceDoes)
+{
+    std::mt19937_64 random(99);
+    const int rows = 6, columns = 9999, count = rows * columns;
+    std::string text = " "; // ends the column count
+    char number[96];
+    for (int i = 0; i < count; ++i) {
+        const int kind = int(random() % 4);
+        if (kind == 0) { // a halfway point, written with more or fewer digits
+            float f;
+            const std::uint32_t bits = std::uint32_t(random() % 0x7F7FFFFFu);
+            std::memcpy(&f, &bits, sizeof f);
+            const double halfway = (double(f) + double(std::nextafter(f, INFINITY))) / 2;
+            std::snprintf(number, sizeof number, "%.*e", int(5 + random() % 20), halfway);
+        } else if (kind == 1) { // digits and a point anywhere, with or without an exponent
+            std::string digits;
+            const int length = 1 + int(random() % 22);
+            for (int d = 0; d < length; ++d)
+                digits += char('0' + random() % 10);
+            digits.insert(random() % (digits.size() + 1), ".");
+            if (digits == ".") digits = "0";
+            if (random() % 2) digits += (random() % 2 ? "e" : "E") + std::to_string(int(random() % 90) - 45);
+            std::snprintf(number, sizeof number, "%s%s", random() % 3 ? "" : "-", digits.c_str());
+        } else if (kind == 2) { // the file layout's own forms, any exponent
+            std::snprintf(number, sizeof number, random() % 2 ? "%12.4e" : "%7.2f",
+                          double(int64_t(random() % 2000001) - 1000000) *
+                              std::pow(10.0, int(random() % 90) - 50));
+        } else { // exactly representable values scaled into the quick ranges
+            std::snprintf(number, sizeof number, "%.17g",
+                          double(random() % (1ULL << 53)) * std::pow(10.0, -int(random() % 23)));
+        }
+        text += number;
+        text += i % 7 ? " " : "\r\n";
+    }
+    // At least one record body long, less than two.
+    text.resize(std::max(text.size(), std::size_t(rows) * (12 * columns - 3)), ' ');
+    const std::string path = Write("numbers.dat", Header(" 6  ", "9999") + text);
+    SampleTable reference;
+    ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
+    ASSERT_EQ(reference.RecordCount, 1);
+    ASSERT_EQ(reference.ColumnCount, columns);
+    ASSERT_NE(reference.At(0, rows - 1, columns - 1), 0.0f); // every number was read
+    SampleTable fast;
+    ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, 1));
+    EXPECT_TRUE(SameTable(reference, fast));
+}
+
 // ---- Out of memory -----------------------------------------------------------
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -488,8 +546,7 @@ long VirtualSize()
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return std::atol(line.c_str() + 7) * 1024;
+        if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7) * 1024;
     return 0;
 }
 
@@ -533,8 +590,7 @@ ProbeOutcome ProbeOnce(const Loader &loader, const std::string &big, const std::
         return OtherError;
     }
     // Measured once the exception object is gone.
-    if (table.Samples != samples || table.RecordCount != 1 || table.ColumnCount != 3)
-        return TouchedTable;
+    if (table.Samples != samples || table.RecordCount != 1 || table.ColumnCount != 3) return TouchedTable;
     return mallinfo2().uordblks == before ? ThrewCleanly : Leaked;
 }
 
@@ -547,16 +603,13 @@ int RunProbe(const char *spec)
     std::size_t index = 0;
     std::string big, small, result;
     in >> index >> big >> small >> result;
-    if (!in || index >= Loaders().size())
-        return 100 + ProbeBroken;
+    if (!in || index >= Loaders().size()) return 100 + ProbeBroken;
     int counts[ProbeBroken + 1] = {};
     for (long extra = 0; extra <= 16L << 20; extra += extra < 4L << 20 ? 128L << 10 : 1L << 20) {
         const pid_t child = fork();
-        if (child == 0)
-            _exit(ProbeOnce(Loaders()[index], big, small, extra));
+        if (child == 0) _exit(ProbeOnce(Loaders()[index], big, small, extra));
         int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-            return 100 + ProbeBroken;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 100 + ProbeBroken;
         const int outcome = WEXITSTATUS(status);
         if (outcome != Completed && outcome != ThrewCleanly) {
             std::fprintf(stderr, "outcome %d with %ld bytes to spare\n", outcome, extra);
@@ -569,8 +622,7 @@ int RunProbe(const char *spec)
 }
 
 const bool ProbeHook = [] {
-    if (const char *spec = std::getenv("TARNELL_OUT_OF_MEMORY_PROBE"))
-        _exit(RunProbe(spec));
+    if (const char *spec = std::getenv("TARNELL_OUT_OF_MEMORY_PROBE")) _exit(RunProbe(spec));
     return false;
 }();
 
@@ -578,16 +630,15 @@ const bool ProbeHook = [] {
 // or throws std::bad_alloc having freed all it took and left the table alone.
 TEST_F(DataFileTest, OutOfMemoryLeavesTableUntouchedAndLeaksNothing)
 {
-    if (UnderSanitizer)
-        GTEST_SKIP() << "address-space limits do not mix with the sanitizer's shadow memory";
+    if (UnderSanitizer) GTEST_SKIP() << "address-space limits do not mix with the sanitizer's shadow memory";
     std::mt19937_64 random(7);
     const std::string big = Write("big.dat", RandomFile(random, 200, 100, 9)); // about 2 MB
     const std::string small = Write("small.dat", Header(1, 3) + Body("1 1e-40 2", 1, 3));
     const std::string result = (Dir / "result").string();
     for (std::size_t index = 0; index < Loaders().size(); ++index) {
         SCOPED_TRACE(Loaders()[index].Name);
-        const std::string spec = "TARNELL_OUT_OF_MEMORY_PROBE=" + std::to_string(index) + " " + big + " " + small +
-                                 " " + result;
+        const std::string spec =
+            "TARNELL_OUT_OF_MEMORY_PROBE=" + std::to_string(index) + " " + big + " " + small + " " + result;
         const pid_t probe = fork();
         ASSERT_NE(probe, -1);
         if (probe == 0) {

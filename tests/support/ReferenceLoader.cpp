@@ -18,8 +18,14 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+bool IsSpace(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // "%d", saturating beyond 32 bits. Leaves `value` alone when no integer is there.
 void ReadInt(std::FILE *file, int &value)
@@ -32,13 +38,11 @@ void ReadInt(std::FILE *file, int &value)
         negative = c == '-';
         c = getc_unlocked(file);
     }
-    if (!IsDigit(c))
-        return;
+    if (!IsDigit(c)) return;
     long long magnitude = 0;
     for (; IsDigit(c); c = getc_unlocked(file)) {
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > 1LL << 32)
-            magnitude = 1LL << 32;
+        if (magnitude > 1LL << 32) magnitude = 1LL << 32;
     }
     if (negative)
         value = magnitude >= -static_cast<long long>(INT_MIN) ? INT_MIN : static_cast<int>(-magnitude);
@@ -66,16 +70,14 @@ bool ReadFloat(std::FILE *file, float &value)
     }
     if (c == '.') {
         c = getc_unlocked(file);
-        if (!anyDigit && !IsDigit(c))
-            return false;
+        if (!anyDigit && !IsDigit(c)) return false;
         text += '.';
         for (; IsDigit(c); c = getc_unlocked(file)) {
             text += static_cast<char>(c);
             anyDigit = true;
         }
     }
-    if (!anyDigit)
-        return false;
+    if (!anyDigit) return false;
     if (c == 'e' || c == 'E') {
         const off_t atE = ftello(file) - 1;
         std::string exponent(1, 'e');
@@ -93,8 +95,7 @@ bool ReadFloat(std::FILE *file, float &value)
             c = EOF;
         }
     }
-    if (c != EOF)
-        ungetc(c, file);
+    if (c != EOF) ungetc(c, file);
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     value = strtof_l(text.c_str(), nullptr, cLocale);
     return true;
@@ -102,16 +103,15 @@ bool ReadFloat(std::FILE *file, float &value)
 
 } // namespace
 
-bool ReferenceLoader::Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table)
+bool ReferenceLoader::Load(const String &path, int previousRowCount, int previousColumnCount,
+                           SampleTable &table)
 {
     // Only regular files: a folder opens as a stream on this system, and a
     // pipe would block the open.
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const File file(std::fopen(path.c_str(), "r"));
-    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const long long length = info.st_size;
 
     int rowCount = previousRowCount;
@@ -132,10 +132,8 @@ bool ReferenceLoader::Load(const String &path, int previousRowCount, int previou
         stride = static_cast<long long>(wideStride);
         records = (length - 126 + 34) / stride;
     }
-    if (rows == 0 || columns == 0 || records < 0)
-        records = 0;
-    if (records > INT_MAX)
-        records = INT_MAX;
+    if (rows == 0 || columns == 0 || records < 0) records = 0;
+    if (records > INT_MAX) records = INT_MAX;
 
     SampleTable loaded = SampleTable::Build(static_cast<int>(records), rows, columns);
     for (long long n = 0; n < records; ++n) {
@@ -145,8 +143,7 @@ bool ReferenceLoader::Load(const String &path, int previousRowCount, int previou
             for (int k = 0; k < columns && reading; ++k)
                 reading = ReadFloat(file.get(), loaded.Samples[n][j][k]);
     }
-    if (std::ferror(file.get()))
-        return false;
+    if (std::ferror(file.get())) return false;
     table = std::move(loaded);
     return true;
 }

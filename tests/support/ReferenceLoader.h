@@ -8,6 +8,6 @@
 // scanner with strtof for each number. Same grammar, same shape rules, same
 // results; only slow.
 class ReferenceLoader {
-public:
+  public:
     static bool Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table);
 };
