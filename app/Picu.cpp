@@ -142,7 +142,7 @@ void TForm1::BitBtn2Click(TObject *)
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
     // before the store are cut to it.
-    for (int r = std::max(firstRecord - 1, 0); r < lastRecord && r < RecordCount; ++r) {
+    for (int r = firstRecord > 1 ? firstRecord - 1 : 0; r < lastRecord && r < RecordCount; ++r) {
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
             Application->ProcessMessages();
             if (!Form2->Visible || Application->Terminated())

@@ -25,8 +25,10 @@ public:
     std::exception_ptr FatalException() const { return fatal_; }
     bool FreeOnTerminate = false;
 
-    // Set while the calling thread waits for a user's answer (a dialog).
-    static void SetCurrentWaitingOnUser(bool Waiting);
+    // The thread object the calling thread runs, or null on the main thread.
+    static TThread *Current();
+    // Set while the thread waits for a user's answer (a dialog is showing).
+    void SetWaitingOnUser(bool Waiting) { state_ = Waiting ? tsInDialog : tsRunning; }
 
     // Every thread object made so far that has not finished.
     static int Unsettled();

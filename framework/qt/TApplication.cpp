@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <new>
 
 #include "Exception.h"
@@ -20,7 +23,32 @@ namespace {
 TAutomation *g_automation = nullptr;
 QApplication *g_qt = nullptr;
 std::atomic<int> g_pendingPosts{0};
-std::atomic<bool> g_closed{false};
+
+// Calls queued for the main thread wait here, under the program's own lock,
+// and a zero-time timer wakes the main thread for them: the wake-up itself
+// carries none of the program's memory across threads.
+std::mutex g_postLock;
+std::deque<std::function<void()>> g_posts;
+bool g_closed = false;
+QTimer *g_wake = nullptr;
+
+// Runs the oldest queued call; the timer is started again first when more
+// wait, so that a call that handles messages itself lets the next one run.
+void RunPosted()
+{
+    std::function<void()> call;
+    {
+        std::lock_guard lock(g_postLock);
+        if (g_posts.empty())
+            return;
+        call = std::move(g_posts.front());
+        g_posts.pop_front();
+        if (!g_posts.empty())
+            g_wake->start();
+    }
+    --g_pendingPosts;
+    Application->Deliver(call);
+}
 
 // Qt wants argc and argv; the program itself reads no arguments.
 int g_argc = 1;
@@ -70,6 +98,10 @@ void TApplication::Initialize()
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);
+    g_wake = new QTimer;
+    g_wake->setSingleShot(true);
+    g_wake->setInterval(0);
+    QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(FinalizeAtExit);
 }
@@ -182,16 +214,17 @@ bool TApplication::InMainThread() const
 
 void TApplication::Post(std::function<void()> Call)
 {
-    if (g_closed || !g_qt)
-        return;
-    ++g_pendingPosts;
-    QMetaObject::invokeMethod(
-        g_qt,
-        [Call = std::move(Call)] {
-            --g_pendingPosts;
-            Application->Deliver(Call);
-        },
-        Qt::QueuedConnection);
+    {
+        std::lock_guard lock(g_postLock);
+        if (g_closed || !g_qt)
+            return;
+        g_posts.push_back(std::move(Call));
+        ++g_pendingPosts;
+    }
+    if (InMainThread())
+        g_wake->start();
+    else
+        QMetaObject::invokeMethod(g_wake, "start", Qt::QueuedConnection);
 }
 
 int TApplication::PendingPosts() const { return g_pendingPosts; }
@@ -204,7 +237,13 @@ void TApplication::Finalize()
     // Workers still waiting for a dialog or the main thread are let go first,
     // then joined, so none outlives the display.
     TThread::ReleaseAll();
-    g_closed = true;
+    {
+        std::lock_guard lock(g_postLock);
+        g_closed = true;
+        g_posts.clear();
+    }
+    delete g_wake;
+    g_wake = nullptr;
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();

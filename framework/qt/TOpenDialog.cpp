@@ -35,7 +35,8 @@ bool TOpenDialog::Execute()
         bool accepted = false;
     };
     auto answer = std::make_shared<TAnswer>();
-    auto open = [this, answer] {
+    TThread *waiting = TThread::Current();
+    auto open = [this, answer, waiting] {
         TForm *main = Application->MainForm();
         // A child of the main window stays above it, yet does not block it.
         auto *dialog = new QFileDialog(main ? main->Peer()->Widget.data() : nullptr);
@@ -47,18 +48,24 @@ bool TOpenDialog::Execute()
         if (const String current = GetFileName(); !current.empty())
             dialog->selectFile(ToQt(current));
         OpenFileDialogs().emplace_back(dialog);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog](int result) {
+        QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog, waiting](int result) {
             std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
             const QStringList files = dialog->selectedFiles();
             const bool accepted = result == QDialog::Accepted && !files.isEmpty();
             if (accepted)
                 SetFileName(FromQt(files.first()));
+            // The waiting thread counts as busy again from the answer on, so
+            // nobody takes the program for idle before its load is queued.
             NotifyAnswered([&] {
                 answer->done = true;
                 answer->accepted = accepted;
+                if (waiting)
+                    waiting->SetWaitingOnUser(false);
             });
         });
         dialog->show();
+        if (waiting)
+            waiting->SetWaitingOnUser(true);
     };
     if (Application->InMainThread()) {
         open();
@@ -66,9 +73,7 @@ bool TOpenDialog::Execute()
             Application->ProcessMessages();
         return answer->accepted;
     }
-    TThread::SetCurrentWaitingOnUser(true);
     Application->Post(open);
     WaitForAnswer([&] { return answer->done; });
-    TThread::SetCurrentWaitingOnUser(false);
     return answer->accepted;
 }

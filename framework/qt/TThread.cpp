@@ -62,11 +62,7 @@ void TThread::WaitFor()
         thread_.join();
 }
 
-void TThread::SetCurrentWaitingOnUser(bool Waiting)
-{
-    if (t_current)
-        t_current->state_ = Waiting ? tsInDialog : tsRunning;
-}
+TThread *TThread::Current() { return t_current; }
 
 int TThread::Unsettled()
 {
@@ -146,10 +142,4 @@ void NotifyAnswered(const std::function<void()> &Record)
     std::lock_guard lock(g_mutex);
     Record();
     g_wake.notify_all();
-}
-
-bool ShuttingDown()
-{
-    std::lock_guard lock(g_mutex);
-    return g_shutdown;
 }
