@@ -3,14 +3,17 @@
 # the program or runs every test (once normally, once under the address and
 # undefined-behaviour sanitizers).
 #
-#   tools/setup.sh run     build and start Tarnell
-#   tools/setup.sh test    build and run all tests
+#   tools/setup.sh run       build and start Tarnell
+#   tools/setup.sh test      build and run all tests, with short runs of the
+#                            fuzzers, the monkey test and the thread checks
+#   tools/setup.sh harden    long runs of those three: fuzzers 10 minutes each,
+#                            the monkey test over 20 seeds, the thread checks
 set -eu
 
 cd "$(dirname "$0")/.."
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-wqy-microhei xvfb x11-apps imagemagick openbox clang libclang-rt-14-dev locales"
+fonts-wqy-microhei xvfb x11-apps imagemagick openbox xdotool clang libclang-rt-14-dev locales"
 
 missing=""
 for package in $packages; do
@@ -25,13 +28,22 @@ if [ -n "$missing" ]; then
 fi
 
 # The number-text tests check that a decimal-comma locale changes nothing.
-if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf'; then
+if [ "${1:-}" != run ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf'; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8 || echo "could not make the de_DE locale; its test is skipped"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The open-file flow, dialogs, drops during loads and loads during a plot pass
+# under ThreadSanitizer, and the short monkey run there.
+thread_checks() {
+    cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+        -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTARNELL_BUILD_BENCH=OFF
+    cmake --build build-tsan -j "$jobs" --target tarnell-drive tarnell-monkey
+    ctest --test-dir build-tsan -R '^monkey' --output-on-failure -j "$jobs"
+}
 
 case "${1:-}" in
 run)
@@ -46,9 +58,18 @@ test)
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    thread_checks
+    FUZZ_BUILD_DIR=build-fuzz tests/fuzz/run-fuzzers.sh 60
+    ;;
+harden)
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
+    cmake --build build-sanitize -j "$jobs"
+    tests/monkey/run-monkey.sh build-sanitize/tools/tarnell-drive build-sanitize/tools/tarnell-monkey 1-20 5000
+    thread_checks
+    FUZZ_BUILD_DIR=build-fuzz FUZZ_JOBS=4 tests/fuzz/run-fuzzers.sh 600
     ;;
 *)
-    echo "usage: tools/setup.sh run|test" >&2
+    echo "usage: tools/setup.sh run|test|harden" >&2
     exit 2
     ;;
 esac
