@@ -283,15 +283,15 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
     }
     if (Command == "bounds") {
         const String name = words(1)[0];
+        const auto text = [](int left, int top, int width, int height) {
+            return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
+                   std::to_string(height);
+        };
         if (TComponent *component = resolve(name); auto *form = dynamic_cast<TForm *>(component))
-            return query([=] {
-                return std::to_string(form->GetLeft()) + " " + std::to_string(form->GetTop()) + " " +
-                       std::to_string(form->GetWidth()) + " " + std::to_string(form->GetHeight());
-            });
+            return query([=] { return text(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight()); });
         auto *control = need(name, static_cast<TControl *>(nullptr));
         return query([=] {
-            return std::to_string(control->GetLeft()) + " " + std::to_string(control->GetTop()) + " " +
-                   std::to_string(control->GetWidth()) + " " + std::to_string(control->GetHeight());
+            return text(control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight());
         });
     }
     if (Command == "store") {
