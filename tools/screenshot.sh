@@ -9,17 +9,11 @@ output=$2
 scale=${3:-1}
 cd "$(dirname "$0")/.."
 
-number=90
-while [ -e /tmp/.X11-unix/X$number ] || [ -e /tmp/.X$number-lock ]; do number=$((number + 1)); done
-display=:$number
-width=$((1280 * scale))
-height=$((1120 * scale))
-Xvfb $display -screen 0 ${width}x${height}x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+. tools/xvfb.sh
 scratch=$(mktemp -d)
 cleanup() { kill $xvfb 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$number ] && break; sleep 0.1; done
+start_xvfb 90 $((1280 * scale))x$((1120 * scale)) || { echo "Xvfb did not start" >&2; exit 1; }
 if command -v openbox >/dev/null; then DISPLAY=$display openbox >/dev/null 2>&1 & fi
 sleep 0.5
 

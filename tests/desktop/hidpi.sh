@@ -8,12 +8,8 @@ driver=$1
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 scratch=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
-number=120
-while [ -e /tmp/.X11-unix/X$number ] || [ -e /tmp/.X$number-lock ]; do number=$((number + 1)); done
-Xvfb :$number -screen 0 2600x2400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$number ] && break; sleep 0.1; done
-[ -e /tmp/.X11-unix/X$number ] || { echo "Xvfb did not start: skipped"; exit 77; }
+. "$(dirname "$0")/../../tools/xvfb.sh"
+start_xvfb 120 2600x2400 || { echo "Xvfb did not start: skipped"; exit 77; }
 
 cat > "$scratch/probe.drive" <<'SCRIPT'
 drop Form1 tests/scenarios/data/数据 folder/two words.dat
@@ -34,11 +30,11 @@ SCRIPT
 
 fail=0
 for scale in 1 2; do
-    DISPLAY=:$number QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$driver" "$scratch/probe.drive" \
+    DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$driver" "$scratch/probe.drive" \
         > "$scratch/out$scale" 2>&1 &
     run=$!
     for _ in $(seq 100); do grep -q ready "$scratch/out$scale" && break; sleep 0.1; done
-    DISPLAY=:$number import -window root "$scratch/shot$scale.png"
+    DISPLAY=$display import -window root "$scratch/shot$scale.png"
     wait $run
 done
 if ! diff -u "$scratch/out1" "$scratch/out2"; then

@@ -10,12 +10,8 @@ done
 scratch=$(mktemp -d)
 trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
 run=
-number=140
-while [ -e /tmp/.X11-unix/X$number ] || [ -e /tmp/.X$number-lock ]; do number=$((number + 1)); done
-Xvfb :$number -screen 0 1280x1100x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$number ] && break; sleep 0.1; done
-[ -e /tmp/.X11-unix/X$number ] || { echo "Xvfb did not start: skipped"; exit 77; }
+. "$(dirname "$0")/../../tools/xvfb.sh"
+start_xvfb 140 1280x1100 || { echo "Xvfb did not start: skipped"; exit 77; }
 
 cat > "$scratch/save.drive" <<'SCRIPT'
 drop Form1 examples/damped.dat
@@ -26,17 +22,17 @@ echo ready
 sleep 8000
 caption Form2
 SCRIPT
-DISPLAY=:$number QT_QPA_PLATFORM=xcb "$driver" "$scratch/save.drive" > "$scratch/out" 2>&1 &
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$driver" "$scratch/save.drive" > "$scratch/out" 2>&1 &
 run=$!
 for _ in $(seq 100); do grep -q ready "$scratch/out" && break; sleep 0.1; done
-window=$(DISPLAY=:$number xdotool search --name 'X_START' | head -1)
+window=$(DISPLAY=$display xdotool search --name 'X_START' | head -1)
 [ -n "$window" ] || { echo "the plot window is not on screen"; cat "$scratch/out"; exit 1; }
-DISPLAY=:$number xdotool windowfocus --sync "$window" key ctrl+s
-for _ in $(seq 50); do DISPLAY=:$number xdotool search --name 'Save picture' >/dev/null && break; sleep 0.1; done
-DISPLAY=:$number xdotool search --name 'Save picture' >/dev/null || { echo "no save dialog"; exit 1; }
+DISPLAY=$display xdotool windowfocus --sync "$window" key ctrl+s
+for _ in $(seq 50); do DISPLAY=$display xdotool search --name 'Save picture' >/dev/null && break; sleep 0.1; done
+DISPLAY=$display xdotool search --name 'Save picture' >/dev/null || { echo "no save dialog"; exit 1; }
 sleep 0.3
-DISPLAY=:$number xdotool key ctrl+a type "$scratch/picture"
-DISPLAY=:$number xdotool key Return
+DISPLAY=$display xdotool key ctrl+a type "$scratch/picture"
+DISPLAY=$display xdotool key Return
 for _ in $(seq 50); do [ -s "$scratch/picture.png" ] && break; sleep 0.1; done
 wait $run
 size=$(identify -format '%wx%h' "$scratch/picture.png" 2>/dev/null)
