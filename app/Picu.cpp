@@ -137,7 +137,9 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
-    std::vector<TPlotPoint> curve;
+    constexpr std::size_t BlockPoints = 4096;
+    std::vector<TPlotPoint> block;
+    block.reserve(BlockPoints);
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
@@ -150,32 +152,37 @@ void TForm1::BitBtn2Click(TObject *)
             canvas->Pen->Color = static_cast<TColor>(std::rand() % 23625362);
             if (r >= RecordCount || c >= ColumnCount)
                 break;
-            // The curve is mapped first and painted after: the extended-precision
-            // arithmetic then runs in one tight loop. A sample that fails to
-            // scale ends the curve there, after the points before it are painted.
-            curve.clear();
-            std::exception_ptr failure;
-            try {
-                for (int row = 0; row < RowCount; ++row) {
-                    const float y = StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
-                    curve.push_back(MapPoint(Samples[r][row][0], y, view));
-                    if (curve.back().Stop)
-                        break;
+            // The curve is mapped a block of points at a time and each block
+            // painted after: the extended-precision arithmetic then runs in one
+            // tight loop. A sample that fails to scale ends the curve there,
+            // after the points before it are painted.
+            bool ended = false;
+            for (int row = 0; row < RowCount && !ended;) {
+                const bool curveStart = row == 0;
+                block.clear();
+                std::exception_ptr failure;
+                try {
+                    for (; row < RowCount && block.size() < BlockPoints && !ended; ++row) {
+                        const float y =
+                            StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
+                        block.push_back(MapPoint(Samples[r][row][0], y, view));
+                        ended = block.back().Stop;
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
                 }
-            } catch (...) {
-                failure = std::current_exception();
+                for (std::size_t i = 0; i < block.size(); ++i) {
+                    const TPlotPoint &point = block[i];
+                    if (curveStart && i == 0)
+                        canvas->MoveTo(point.X, point.Y);
+                    else
+                        canvas->LineTo(point.X, point.Y);
+                    canvas->Pen->Mode = pmNotCopy;
+                    canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
+                }
+                if (failure)
+                    std::rethrow_exception(failure);
             }
-            for (std::size_t i = 0; i < curve.size(); ++i) {
-                const TPlotPoint &point = curve[i];
-                if (i == 0)
-                    canvas->MoveTo(point.X, point.Y);
-                else
-                    canvas->LineTo(point.X, point.Y);
-                canvas->Pen->Mode = pmNotCopy;
-                canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
-            }
-            if (failure)
-                std::rethrow_exception(failure);
         }
     }
 }
