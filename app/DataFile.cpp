@@ -43,6 +43,175 @@ inline bool IsDigit(unsigned char c)
 {
     return unsigned(c - '0') < 10u;
 }
+#if defined(__SSE2__)
+
+// Bit i set when byte i is white space.
+inline unsigned SpaceMask(__m128i bytes)
+{
+    const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
+    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8('\r' - '\t')), control);
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(blank, isControl)));
+}
+
+// Bit i set when byte i is a digit.
+inline unsigned DigitMask(__m128i bytes)
+{
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value)));
+}
+
+#endif
+
+// The kinds of byte whose long runs a damaged file can hold and every record
+// starting inside such a run would otherwise scan to its end.
+struct SpaceClass {
+    static constexpr int Index = 0;
+    static bool Is(unsigned char c) { return IsSpace(c); }
+#if defined(__SSE2__)
+    static unsigned Mask(__m128i bytes)
+    {
+        return SpaceMask(bytes);
+    }
+#endif
+};
+struct DigitClass {
+    static constexpr int Index = 1;
+    static bool Is(unsigned char c) { return IsDigit(c); }
+#if defined(__SSE2__)
+    static unsigned Mask(__m128i bytes)
+    {
+        return DigitMask(bytes);
+    }
+#endif
+};
+struct ZeroClass {
+    static constexpr int Index = 2;
+    static bool Is(unsigned char c) { return c == '0'; }
+#if defined(__SSE2__)
+    static unsigned Mask(__m128i bytes)
+    {
+        return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
+    }
+#endif
+};
+
+// The first byte at or after `p` that is not of the class, looking as far as
+// `limit`: a result before `limit` is that byte, one at or after it may also
+// mean that every byte up to `limit` is of the class. The zero bytes after the
+// text belong to no class, so no scan goes beyond them; the wide loads may
+// read up to 15 bytes further.
+template <typename Class> const char *FirstOutside(const char *p, const char *limit)
+{
+#if defined(__SSE2__)
+    for (; p < limit; p += 16) {
+        const unsigned other = ~Class::Mask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
+        if (other) return p + __builtin_ctz(other);
+    }
+    return p;
+#else
+    while (p < limit && Class::Is(*p))
+        ++p;
+    return p;
+#endif
+}
+
+// Where the long runs of blanks, digits and zeros of the text end, learnt as
+// the records ask: per block of the text, the offset of the first byte at or
+// after the block's start that ends a run, per byte class. Every record of a
+// file that is one long run starts in that run, and without this table each
+// would scan it to its end, so the load time would grow with the square of
+// the run's length; with it a record jumps over the whole blocks of its run.
+// The table takes 24 bytes per 4 KiB of text and is made only when a run
+// outgrows the first look; a file with no such run never has one. Threads
+// share it: each entry only ever goes from unknown to its one true value, so
+// they may fill it in any order, and at worst two of them scan a block both.
+class RunIndex {
+  public:
+    RunIndex(const char *text, std::int64_t length)
+        : Text(text), Length(length), Blocks((length + BlockBytes - 1) / BlockBytes)
+    {
+    }
+    RunIndex(const RunIndex &) = delete;
+    RunIndex &operator=(const RunIndex &) = delete;
+
+    // The first byte at or after `p` (inside the text or at its end) that is
+    // not of the class. std::bad_alloc when the table cannot be made.
+    template <typename Class> [[gnu::noinline]] const char *Skip(const char *p)
+    {
+        // Most runs end within a few hundred bytes: no table for them.
+        p = FirstOutside<Class>(p, p + FirstLook);
+        if (!Class::Is(*p)) return p;
+        const std::int64_t at = p - Text;
+        const std::int64_t block = at / BlockBytes;
+        std::atomic<std::int64_t> *const ends = Ends(Class::Index);
+        const std::int64_t end = RunEnd<Class>(ends, block);
+        if (end >= at) return Text + end; // the block's first run reaches past p
+        // A later run of the block: scan it to the block's end, then go on by
+        // the table.
+        const char *const blockEnd = Text + (block + 1) * BlockBytes;
+        p = FirstOutside<Class>(p, blockEnd);
+        if (p < blockEnd || !Class::Is(*p)) return p;
+        return Text + RunEnd<Class>(ends, block + 1);
+    }
+
+  private:
+    static constexpr std::int64_t BlockBytes = 4096;
+    static constexpr std::int64_t FirstLook = 256;
+    static constexpr int ClassCount = 3;
+
+    // The offset of the first byte of another class at or after the start of
+    // `block`, at most the length of the text.
+    template <typename Class> std::int64_t RunEnd(std::atomic<std::int64_t> *ends, std::int64_t block)
+    {
+        const std::int64_t known = ends[block].load(std::memory_order_relaxed);
+        if (known) return known - 1;
+        std::int64_t result = Length;
+        std::int64_t b = block;
+        for (; b < Blocks; ++b) {
+            const std::int64_t other = ends[b].load(std::memory_order_relaxed);
+            if (other) {
+                result = other - 1;
+                break;
+            }
+            const std::int64_t start = b * BlockBytes;
+            const std::int64_t found = FirstOutside<Class>(Text + start, Text + start + BlockBytes) - Text;
+            if (found < start + BlockBytes) {
+                result = found;
+                ends[b].store(result + 1, std::memory_order_relaxed);
+                break;
+            }
+        }
+        for (std::int64_t d = block; d < b; ++d)
+            ends[d].store(result + 1, std::memory_order_relaxed);
+        return result;
+    }
+
+    std::atomic<std::int64_t> *Ends(int classIndex)
+    {
+        std::atomic<std::int64_t> *table = Table.load(std::memory_order_acquire);
+        if (!table) {
+            const std::lock_guard lock(TableLock);
+            table = Table.load(std::memory_order_relaxed);
+            if (!table) {
+                const std::size_t entries = std::size_t(Blocks) * ClassCount;
+                Storage.reset(new std::atomic<std::int64_t>[entries]);
+                for (std::size_t i = 0; i < entries; ++i)
+                    Storage[i].store(0, std::memory_order_relaxed);
+                table = Storage.get();
+                Table.store(table, std::memory_order_release);
+            }
+        }
+        return table + std::size_t(classIndex) * std::size_t(Blocks);
+    }
+
+    const char *const Text;
+    const std::int64_t Length;
+    const std::int64_t Blocks;
+    std::mutex TableLock;
+    std::unique_ptr<std::atomic<std::int64_t>[]> Storage;
+    std::atomic<std::atomic<std::int64_t> *> Table{nullptr};
+};
 
 // The text in memory is always followed by zero bytes, which no rule accepts,
 // so the scanners below stop at the end of the file without bounds checks; a
@@ -126,43 +295,139 @@ inline bool ConvertQuickly(std::uint64_t mantissa, std::int64_t scale, bool nega
     return true;
 }
 
+// The end of a run of digits from `p`, long ones by the table.
+inline const char *SkipDigits(const char *p, RunIndex &runs)
+{
+    for (int i = 0; i < 32; ++i, ++p)
+        if (!IsDigit(*p)) return p;
+    return runs.Skip<DigitClass>(p);
+}
+
+// Enough significant digits that no point halfway between two floats, nor the
+// edge of their range, lies between the digits kept and the exact value: those
+// points have at most 113 significant digits. A further '1' stands for any
+// nonzero digit beyond them.
+constexpr std::int64_t KeptDigits = 128;
+// Beyond these the value is infinite or zero whatever the digits.
+constexpr std::int64_t ExponentBound = 99999;
+constexpr std::int64_t ExplicitExponentBound = 1000000000000000; // 1e15
+
+// The digits of a number text, located.
+struct NumberParts {
+    bool Negative;
+    const char *IntegerBegin, *IntegerEnd;
+    const char *FractionBegin, *FractionEnd; // both at IntegerEnd when there is no fraction
+    const char *ExponentBegin, *ExponentEnd; // both null when there is no exponent
+    bool NegativeExponent;
+};
+
+// A number text of any length as strtof rounds it, in time independent of the
+// length of its runs of digits and zeros: its leading zeros skipped, its
+// significant digits cut to KeptDigits with a sticky digit for the rest, and
+// its exponent saturated far outside the float range.
+[[gnu::noinline]] float ConvertLong(const NumberParts &n, RunIndex &runs)
+{
+    const std::int64_t integerCount = n.IntegerEnd - n.IntegerBegin;
+    const char *digit = runs.Skip<ZeroClass>(n.IntegerBegin); // stops at the end of the digits at the latest
+    bool inInteger = digit < n.IntegerEnd;
+    std::int64_t leadingZeros = digit - n.IntegerBegin;
+    if (!inInteger) {
+        digit = n.FractionBegin < n.FractionEnd ? runs.Skip<ZeroClass>(n.FractionBegin) : n.FractionEnd;
+        if (digit >= n.FractionEnd) return n.Negative ? -0.0f : 0.0f; // whatever the exponent
+        leadingZeros = integerCount + (digit - n.FractionBegin);
+    }
+    // 0.<significant digits>e<exponent>
+    char text[KeptDigits + 40];
+    int length = 0;
+    if (n.Negative) text[length++] = '-';
+    text[length++] = '0';
+    text[length++] = '.';
+    std::int64_t kept = 0;
+    while (kept < KeptDigits) {
+        if (inInteger && digit == n.IntegerEnd) {
+            inInteger = false;
+            digit = n.FractionBegin;
+        }
+        if (!inInteger && digit == n.FractionEnd) break;
+        text[length++] = *digit++;
+        ++kept;
+    }
+    if (kept == KeptDigits) {
+        bool more = false;
+        if (inInteger) {
+            more = runs.Skip<ZeroClass>(digit) < n.IntegerEnd;
+            digit = n.FractionBegin;
+        }
+        if (!more && digit < n.FractionEnd) more = runs.Skip<ZeroClass>(digit) < n.FractionEnd;
+        if (more) text[length++] = '1';
+    }
+    std::int64_t exponent = 0;
+    if (n.ExponentBegin) {
+        const char *e = runs.Skip<ZeroClass>(n.ExponentBegin);
+        if (n.ExponentEnd - e > 15) {
+            exponent = ExplicitExponentBound;
+        } else {
+            for (; e < n.ExponentEnd; ++e)
+                exponent = exponent * 10 + (*e - '0');
+        }
+        if (n.NegativeExponent) exponent = -exponent;
+    }
+    exponent =
+        std::clamp<std::int64_t>(integerCount - leadingZeros + exponent, -ExponentBound, ExponentBound);
+    text[length++] = 'e';
+    const auto [end, ec] = std::to_chars(text + length, text + sizeof text - 1, exponent);
+    (void)ec; // the buffer holds any bounded exponent
+    *end = '\0';
+    return strtof_l(text, nullptr, CLocale());
+}
+
+// Beyond this length a number text is converted by ConvertLong.
+constexpr std::ptrdiff_t ShortText = 64;
+
 // One number as "%f" and "%e" read it, from its first character on (white
 // space already skipped): the longest text of the form
 // [sign] digits [. [digits]] | [sign] . digits, followed by an exponent
 // e|E [sign] digits if that is complete. No inf, nan or hex forms. Returns the
 // end of the number, or nullptr when there is none.
-const char *ScanFloatPlainly(const char *p, float &value)
+const char *ScanFloatPlainly(const char *p, float &value, RunIndex &runs)
 {
     const char *const begin = p;
-    const bool negative = *p == '-';
+    NumberParts n{};
+    n.Negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    std::uint64_t mantissa = 0; // wraps for long texts, which are converted slowly
-    const char *const integerBegin = p;
-    for (; IsDigit(*p); ++p)
-        mantissa = mantissa * 10 + unsigned(*p - '0');
-    std::int64_t digitCount = p - integerBegin;
-    std::int64_t fractionDigits = 0;
-    if (*p == '.' && (digitCount > 0 || IsDigit(p[1]))) {
-        const char *const fractionBegin = ++p;
-        for (; IsDigit(*p); ++p)
-            mantissa = mantissa * 10 + unsigned(*p - '0');
-        fractionDigits = p - fractionBegin;
-        digitCount += fractionDigits;
+    n.IntegerBegin = p;
+    p = n.IntegerEnd = n.FractionBegin = n.FractionEnd = SkipDigits(p, runs);
+    if (*p == '.' && (n.IntegerEnd > n.IntegerBegin || IsDigit(p[1]))) {
+        n.FractionBegin = ++p;
+        p = n.FractionEnd = SkipDigits(p, runs);
     }
-    if (digitCount == 0) return nullptr;
-    std::int64_t exponent = 0;
+    const std::int64_t integerDigits = n.IntegerEnd - n.IntegerBegin;
+    const std::int64_t fractionDigits = n.FractionEnd - n.FractionBegin;
+    if (integerDigits + fractionDigits == 0) return nullptr;
     if ((*p | 0x20) == 'e') {
         const char *q = p + 1;
-        const bool negativeExponent = *q == '-';
+        n.NegativeExponent = *q == '-';
         if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
-            for (; IsDigit(*q); ++q)
-                if (exponent < 1000000) exponent = exponent * 10 + (*q - '0');
-            if (negativeExponent) exponent = -exponent;
-            p = q;
+            n.ExponentBegin = q;
+            p = n.ExponentEnd = SkipDigits(q, runs);
         }
     }
-    if (digitCount > 19 || !ConvertQuickly(mantissa, exponent - fractionDigits, negative, value))
+    if (p - begin > ShortText) {
+        value = ConvertLong(n, runs);
+        return p;
+    }
+    std::uint64_t mantissa = 0; // wraps for long texts, which are converted slowly
+    for (const char *d = n.IntegerBegin; d < n.IntegerEnd; ++d)
+        mantissa = mantissa * 10 + unsigned(*d - '0');
+    for (const char *d = n.FractionBegin; d < n.FractionEnd; ++d)
+        mantissa = mantissa * 10 + unsigned(*d - '0');
+    std::int64_t exponent = 0;
+    for (const char *e = n.ExponentBegin; e && e < n.ExponentEnd; ++e)
+        if (exponent < 1000000) exponent = exponent * 10 + (*e - '0');
+    if (n.NegativeExponent) exponent = -exponent;
+    if (integerDigits + fractionDigits > 19 ||
+        !ConvertQuickly(mantissa, exponent - fractionDigits, n.Negative, value))
         value = ConvertSlowly(begin, p);
     return p;
 }
@@ -205,15 +470,6 @@ class RowWriter {
 // run past its end.
 constexpr std::int64_t Slack = 256;
 
-// Bit i set when byte i is white space.
-inline unsigned SpaceMask(__m128i bytes)
-{
-    const __m128i blank = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8('\t'));
-    const __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8('\r' - '\t')), control);
-    return unsigned(_mm_movemask_epi8(_mm_or_si128(blank, isControl)));
-}
-
 inline std::uint64_t SpaceBits(const char *p)
 {
     std::uint64_t bits = 0;
@@ -223,20 +479,13 @@ inline std::uint64_t SpaceBits(const char *p)
     return bits;
 }
 
-// Bit i set when byte i is a digit.
-inline unsigned DigitMask(__m128i bytes)
+inline const char *SkipSpace(const char *p, RunIndex &runs)
 {
-    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value)));
-}
-
-inline const char *SkipSpace(const char *p)
-{
-    for (;;) {
+    for (int i = 0; i < 4; ++i, p += 16) {
         const unsigned other = ~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
         if (other) return p + __builtin_ctz(other);
-        p += 16;
     }
+    return runs.Skip<SpaceClass>(p);
 }
 
 inline std::uint64_t Load8(const char *p)
@@ -263,13 +512,13 @@ constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
 // the digits before and after the point are found from one 16-byte load and
 // converted eight at a time; long digit runs go the plain way.
 [[gnu::noinline]] const char *ScanNumberGenerally(const char *p, const char *q, unsigned digits,
-                                                  bool negative, float &value)
+                                                  bool negative, float &value, RunIndex &runs)
 {
     const unsigned integerDigits = unsigned(__builtin_ctz(~digits));
     const bool point = q[integerDigits] == '.';
     const unsigned fractionDigits = point ? unsigned(__builtin_ctz(~(digits >> (integerDigits + 1)))) : 0;
     if (integerDigits > 8 || fractionDigits > 8 || integerDigits + fractionDigits > 14)
-        return ScanFloatPlainly(p, value);
+        return ScanFloatPlainly(p, value, runs);
     if (integerDigits + fractionDigits == 0) return nullptr;
     std::uint64_t mantissa;
     if (integerDigits + fractionDigits <= 8) {
@@ -287,8 +536,10 @@ constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
         const bool negativeExponent = *e == '-';
         e += (*e == '-') | (*e == '+');
         if (IsDigit(*e)) {
+            const char *const exponentBegin = e;
             do {
                 if (exponent < 1000000) exponent = exponent * 10 + (*e - '0');
+                if (e - exponentBegin > 16) return ScanFloatPlainly(p, value, runs); // a long run of digits
             } while (IsDigit(*++e));
             if (negativeExponent) exponent = -exponent;
             end = e;
@@ -301,7 +552,7 @@ constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
 
 // A number from its first character on. The two layouts of the file's own
 // numbers are taken right here; everything else has a call of its own.
-[[gnu::always_inline]] inline const char *ScanNumber(const char *p, float &value)
+[[gnu::always_inline]] inline const char *ScanNumber(const char *p, float &value, RunIndex &runs)
 {
     const bool negative = *p == '-';
     const char *const q = p + ((*p == '-') | (*p == '+'));
@@ -333,16 +584,16 @@ constexpr std::uint64_t Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10
         ConvertQuickly(mantissa, -2, negative, value); // always quick: at most six digits
         return q + integerDigits + 3;
     }
-    return ScanNumberGenerally(p, q, digits, negative, value);
+    return ScanNumberGenerally(p, q, digits, negative, value, runs);
 }
 
 // Number after number from p, each after its white space, as a stream reader
 // would take them.
-void ReadOneByOne(const char *p, RowWriter out)
+void ReadOneByOne(const char *p, RowWriter out, RunIndex &runs)
 {
     for (;;) {
         float value;
-        p = ScanNumber(SkipSpace(p), value);
+        p = ScanNumber(SkipSpace(p, runs), value, runs);
         if (!p) return out.ZeroRest();
         if (out.Put(value)) return;
     }
@@ -352,22 +603,35 @@ void ReadOneByOne(const char *p, RowWriter out)
 // at a time gives where the next few numbers begin, so they are converted
 // independently of each other instead of each waiting for the end of the one
 // before. A number that does not end at white space (a sign or a stray
-// character right after it) hands over to the one-by-one reading.
-void ReadRecord(const char *p, RowWriter out)
+// character right after it) hands over to the one-by-one reading. Long runs
+// of blanks, and numbers that run far beyond their 64 bytes, are jumped over.
+void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 {
     std::uint64_t spaceBefore = 1; // a number may begin right at p
-    for (;; p += 64) {
+    for (;;) {
         const std::uint64_t space = SpaceBits(p);
+        if (space == ~0ULL) {
+            p = runs.Skip<SpaceClass>(p + 64);
+            spaceBefore = 1;
+            continue;
+        }
         std::uint64_t starts = ~space & ((space << 1) | spaceBefore);
         spaceBefore = space >> 63;
+        const char *next = p + 64;
         while (starts) {
             float value;
-            const char *end = ScanNumber(p + __builtin_ctzll(starts), value);
+            const char *end = ScanNumber(p + __builtin_ctzll(starts), value, runs);
             starts &= starts - 1;
             if (!end) return out.ZeroRest();
             if (out.Put(value)) return;
-            if (!IsSpace(*end)) return ReadOneByOne(end, out);
+            if (!IsSpace(*end)) return ReadOneByOne(end, out, runs);
+            if (end - next >= 64) { // no later start in these 64 bytes
+                next = end;
+                spaceBefore = 0;
+                break;
+            }
         }
+        p = next;
     }
 }
 
@@ -375,13 +639,12 @@ void ReadRecord(const char *p, RowWriter out)
 
 constexpr std::int64_t Slack = 1;
 
-void ReadRecord(const char *p, RowWriter out)
+void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 {
     for (;;) {
-        while (IsSpace(*p))
-            ++p;
+        if (IsSpace(*p)) p = runs.Skip<SpaceClass>(p);
         float value;
-        p = ScanFloatPlainly(p, value);
+        p = ScanFloatPlainly(p, value, runs);
         if (!p) return out.ZeroRest();
         if (out.Put(value)) return;
     }
@@ -391,7 +654,7 @@ void ReadRecord(const char *p, RowWriter out)
 
 // One record: its row table and rows, read from `p` on. A number that cannot
 // be read ends the record; it and everything after it stay zero.
-float **BuildRecord(const char *p, int rowCount, int columnCount)
+float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs)
 {
     float **rows = new float *[rowCount];
     int built = 0;
@@ -404,8 +667,14 @@ float **BuildRecord(const char *p, int rowCount, int columnCount)
         delete[] rows;
         throw;
     }
-    RowWriter out(rows, rowCount, columnCount);
-    ReadRecord(p, out);
+    try {
+        ReadRecord(p, RowWriter(rows, rowCount, columnCount), runs);
+    } catch (...) { // the run table, or a long number's text, could not be had
+        for (int j = 0; j < rowCount; ++j)
+            delete[] rows[j];
+        delete[] rows;
+        throw;
+    }
     return rows;
 }
 
@@ -567,6 +836,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
     const Layout layout = ComputeLayout(length, rowCount, columnCount);
 
     const std::int64_t recordCount = layout.RecordCount;
+    RunIndex runs(text, length);
     float ***records = new float **[recordCount]();
     if (recordCount > 0) {
         // Blocks of records handed out one by one: large enough to keep the
@@ -586,7 +856,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                         const std::int64_t last = std::min(first + block, recordCount);
                         for (std::int64_t r = first; r < last; ++r)
                             records[r] = BuildRecord(text + FirstRecordOffset + r * layout.Stride,
-                                                     layout.RowCount, layout.ColumnCount);
+                                                     layout.RowCount, layout.ColumnCount, runs);
                     }
                 } catch (...) {
                     failed.store(true, std::memory_order_relaxed);

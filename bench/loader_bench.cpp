@@ -2,9 +2,12 @@
 // ColumnCount 9), from opening the file to the filled table, for the
 // straightforward reference loader and for the real loader on one thread and
 // on every core; then prints the throughputs, their ratios, the goals, and the
-// peak memory of each loader relative to the table it builds.
+// peak memory of each loader relative to the table it builds. Last, the real
+// loader on damaged files that are one long run of blanks or of digits after
+// counts of 1 and 1, where every record starts inside the run: their times
+// must grow with the length of the run, not with its square.
 //
-//   loader_bench [--size-mb N] [Google Benchmark flags]
+//   loader_bench [--size-mb N] [--run-mb N] [Google Benchmark flags]
 
 #include "DataFile.h"
 #include "ReferenceLoader.h"
@@ -79,6 +82,40 @@ bool Generate(const std::string &path, std::int64_t targetBytes)
     }
     const bool ok = std::ferror(file) == 0;
     return std::fclose(file) == 0 && ok;
+}
+
+// Counts of 1 and 1, then `fill` to `runBytes`.
+bool GenerateRun(const std::string &path, std::int64_t runBytes, char fill)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    std::string header = "Loader benchmark: one long run";
+    header.resize(116, ' ');
+    header += "\r\n   1 1\r\n";
+    std::fputs(header.c_str(), file);
+    std::string run(std::size_t(runBytes), fill);
+    if (fill != ' ') // digits, but not all alike
+        for (std::size_t i = 0; i < run.size(); ++i)
+            run[i] = char('0' + (i * 7 + i / 13) % 10);
+    std::fwrite(run.data(), 1, run.size(), file);
+    const bool ok = std::ferror(file) == 0;
+    return std::fclose(file) == 0 && ok;
+}
+
+// The fastest of a few loads of `path` on `threads` threads, in seconds; a
+// negative time when the load fails.
+double BestLoadSeconds(const std::string &path, unsigned threads)
+{
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        SampleTable table;
+        const auto start = std::chrono::steady_clock::now();
+        if (!DataFile::Load(path, 0, 0, table, threads)) return -1;
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(table.Samples);
+    }
+    return best;
 }
 
 struct Variant {
@@ -177,10 +214,13 @@ bool MeasureMemory(const Variant &variant, Memory &memory)
 int main(int argc, char **argv)
 {
     double sizeMB = 200;
+    double runMB = 16;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size-mb") == 0 && i + 1 < argc)
             sizeMB = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--run-mb") == 0 && i + 1 < argc)
+            runMB = std::atof(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
@@ -283,6 +323,23 @@ int main(int argc, char **argv)
                     i == 0         ? ""
                     : ratio <= 1.3 ? " (goal <= 1.3: met)"
                                    : " (goal <= 1.3: MISSED)");
+    }
+
+    // A quarter of the run and the whole of it: a linear loader takes about
+    // four times as long for the whole, a quadratic one sixteen times.
+    std::printf("\nlong runs after counts 1 and 1 (every record starts inside the run), fastest of 3:\n");
+    const std::string runPath = (dir / "run.dat").string();
+    for (const char fill : {' ', '7'}) {
+        for (const double mb : {runMB / 4, runMB}) {
+            if (!GenerateRun(runPath, std::int64_t(mb * 1e6), fill)) {
+                std::fprintf(stderr, "cannot write %s\n", runPath.c_str());
+                return 1;
+            }
+            const double one = BestLoadSeconds(runPath, 1);
+            const double all = BestLoadSeconds(runPath, Cores);
+            std::printf("  %-6s %5.1f MB: %8.1f ms on 1 thread, %8.1f ms on %u threads\n",
+                        fill == ' ' ? "blanks" : "digits", mb, one * 1e3, all * 1e3, Cores);
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -533,6 +533,124 @@ TEST_F(DataFileTest, NumbersConvertExactlyAsTheReferenceDoes)
     EXPECT_TRUE(SameTable(reference, fast));
 }
 
+// ---- Long runs of blanks and digits -------------------------------------------
+
+// Damaged files that are one long run: every record starts inside the run and
+// reads on to its end. The reference takes time that grows with the square of
+// the run, so the runs here are long enough to span many blocks of the fast
+// loader's run table, no longer.
+TEST_F(DataFileTest, RecordsStartingInLongRunsLoadAsTheReferenceDoes)
+{
+    std::mt19937_64 random(4242);
+    const auto digits = [&](std::size_t count) {
+        std::string text(count, '0');
+        for (char &c : text)
+            c = char('0' + random() % 10);
+        return text;
+    };
+    // Runs of one kind of byte after another, of lengths from a few bytes to
+    // a few blocks, so that runs begin and end anywhere in a block.
+    const auto patchwork = [&](std::size_t length) {
+        static const char *const kinds[] = {" ", "\r\n", "0", "d", ".", "e-", "+", "-"};
+        std::string text;
+        while (text.size() < length) {
+            const std::string kind = kinds[random() % std::size(kinds)];
+            const std::size_t count = random() % 3 ? 1 + random() % 300 : 1 + random() % 9000;
+            if (kind == "d")
+                text += digits(count);
+            else
+                for (std::size_t i = 0; i < count && text.size() < length + 9000; i += kind.size())
+                    text += kind;
+        }
+        return text;
+    };
+    struct RunCase {
+        const char *Name;
+        std::string Bytes;
+    };
+    const RunCase cases[] = {
+        {"160 KB of blanks", Header(1, 1) + std::string(160000, ' ')},
+        {"160 KB of blanks and line ends",
+         Header(1, 1) + std::string(80000, ' ') + "\r\n\t\v\f" + std::string(80000, '\n') + "1.5"},
+        {"60 KB of digits", Header(1, 1) + digits(60000)},
+        {"60 KB of zeros, then digits and an exponent", Header(1, 1) + std::string(60000, '0') + "123e-5"},
+        {"a point, then 60 KB of digits", Header(1, 1) + "0." + digits(60000)},
+        {"60 KB of zeros in an exponent", Header(1, 1) + "2.5e-" + std::string(60000, '0') + "39"},
+        {"blanks, then a long number",
+         Header(1, 1) + std::string(30000, ' ') + "-" + digits(30000) + "e-29990"},
+        {"patchwork of runs, one number per record", Header(1, 1) + patchwork(100000)},
+        {"patchwork of runs, six numbers per record", Header(2, 3) + patchwork(100000)},
+    };
+    int index = 0;
+    for (const RunCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = Write("run" + std::to_string(index++) + ".dat", c.Bytes);
+        SampleTable reference;
+        ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
+        ASSERT_GT(reference.RecordCount, 900);
+        for (unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            SampleTable fast;
+            ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, threads));
+            EXPECT_TRUE(SameTable(reference, fast));
+        }
+    }
+}
+
+// Numbers whose correct rounding hangs on a digit far out, beyond runs of
+// zeros many blocks long, or whose leading zeros and exponent cancel.
+TEST_F(DataFileTest, LongNumbersRoundAsTheirExactValues)
+{
+    const std::string zeros(20000, '0');
+    const std::string halfwayAfterOne = "1.000000059604644775390625"; // halfway between 1 and its successor
+    const std::string halfDenormMin = "7.00649232162408535461864791644958065640130970938257885878534141944895"
+                                      "541342930300743319094181060791015625e-46"; // 2^-150
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    struct LongNumber {
+        std::string Text;
+        float Value;
+    };
+    const std::vector<LongNumber> numbers = {
+        {halfwayAfterOne + zeros, 1.0f}, // a tie: to even
+        {halfwayAfterOne + zeros + "1", std::nextafter(1.0f, 2.0f)},
+        {"16777217" + zeros + "e-20000", 16777216.0f},
+        {"16777217" + zeros + "1e-20001", 16777218.0f},
+        {"16777217." + zeros + "1", 16777218.0f},
+        {"0." + zeros + "16777217e20008", 16777216.0f},
+        {"-0." + zeros + "167772170" + zeros + "1e20008", -16777218.0f},
+        {zeros + ".25" + zeros, 0.25f},
+        {halfDenormMin.substr(0, 106) + zeros + halfDenormMin.substr(106), 0.0f},
+        {halfDenormMin.substr(0, 106) + zeros + "1" + halfDenormMin.substr(106), tiny},
+        {"1.5e" + zeros + "38", 1.5e38f},
+        {"1.5e+" + zeros + "39", Inf},
+        {"-1.5e-" + zeros + "45", -tiny},
+        {"1e-" + std::string(30, '9'), 0.0f},
+        {"0." + zeros + "1e+" + std::string(30, '9'), Inf},
+        {"-" + zeros, -0.0f},
+        {"-" + zeros + "e" + zeros + "1", -0.0f},
+        {"0." + zeros + "1", 0.0f},
+        {"3" + zeros, Inf},
+    };
+    std::string text = " ";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += numbers[i].Text + (i % 3 ? " " : std::string(9000, ' ')); // long blank runs inside a record
+    // One record whose first row holds the numbers; the rest of it stays zero.
+    const int columns = int(numbers.size());
+    const int rows = int(text.size() / std::size_t(12 * columns - 3));
+    char fields[16];
+    std::snprintf(fields, sizeof fields, "%4d%3d ", rows, columns);
+    const std::string path = Write("long.dat", Header(std::string(fields, 4), fields + 4) + text);
+    SampleTable expected = SampleTable::Build(1, rows, columns);
+    for (int k = 0; k < columns; ++k)
+        expected.Samples[0][0][k] = numbers[std::size_t(k)].Value;
+    for (const Loader &loader : Loaders()) {
+        SCOPED_TRACE(loader.Name);
+        SampleTable table;
+        ASSERT_TRUE(loader.Load(path, 0, 0, table));
+        EXPECT_TRUE(SameTable(expected, table));
+    }
+}
+
 // ---- Out of memory -----------------------------------------------------------
 
 #if defined(__SANITIZE_ADDRESS__)
