@@ -92,7 +92,7 @@ TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
     const bool stop = dx > 750.0L;
     // Near the canvas no coordinate can leave the 32-bit range, so the range
     // checks of the general truncation are needed only far away from it.
-    if (std::fabs(dx) < 1e9L && std::fabs(dy) < 1e9L) [[likely]]
+    if (std::fabs(dx) + std::fabs(dy) < 1e9L) [[likely]]
         return {static_cast<int>(dx + 10.0L),
                 static_cast<int>(500.0L - dy),
                 {static_cast<int>(dx + 8.0L), static_cast<int>(500.0L - dy + 2.0L), static_cast<int>(dx + 12.0L),
@@ -138,8 +138,7 @@ void TForm1::BitBtn2Click(TObject *)
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
     constexpr std::size_t BlockPoints = 4096;
-    std::vector<TPlotPoint> block;
-    block.reserve(BlockPoints);
+    std::vector<TPlotPoint> block(BlockPoints);
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
@@ -156,22 +155,24 @@ void TForm1::BitBtn2Click(TObject *)
             // painted after: the extended-precision arithmetic then runs in one
             // tight loop. A sample that fails to scale ends the curve there,
             // after the points before it are painted.
+            // Nothing yields within a curve, so its record can be held.
+            float *const *const rows = Samples[r];
+            const int rowCount = RowCount;
             bool ended = false;
-            for (int row = 0; row < RowCount && !ended;) {
+            for (int row = 0; row < rowCount && !ended;) {
                 const bool curveStart = row == 0;
-                block.clear();
+                std::size_t mapped = 0;
                 std::exception_ptr failure;
                 try {
-                    for (; row < RowCount && block.size() < BlockPoints && !ended; ++row) {
-                        const float y =
-                            StoreSingle(static_cast<long double>(Samples[r][row][c]) * 3.0L * 100000.0L);
-                        block.push_back(MapPoint(Samples[r][row][0], y, view));
-                        ended = block.back().Stop;
+                    for (; row < rowCount && mapped < BlockPoints && !ended; ++row) {
+                        const float y = StoreSingle(static_cast<long double>(rows[row][c]) * 3.0L * 100000.0L);
+                        block[mapped] = MapPoint(rows[row][0], y, view);
+                        ended = block[mapped++].Stop;
                     }
                 } catch (...) {
                     failure = std::current_exception();
                 }
-                for (std::size_t i = 0; i < block.size(); ++i) {
+                for (std::size_t i = 0; i < mapped; ++i) {
                     const TPlotPoint &point = block[i];
                     if (curveStart && i == 0)
                         canvas->MoveTo(point.X, point.Y);

@@ -95,6 +95,17 @@ void BM_RasterAlone(benchmark::State &state)
 }
 BENCHMARK(BM_RasterAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// What a pass spends yielding: one message processing per curve.
+void BM_YieldsOfAPass(benchmark::State &state)
+{
+    StartProgram();
+    Form2->Visible = true;
+    for (auto _ : state)
+        for (int curve = 0; curve < Records * (Columns - 1); ++curve)
+            Application->ProcessMessages();
+}
+BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

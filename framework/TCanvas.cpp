@@ -404,7 +404,11 @@ TCanvas::~TCanvas() = default;
 
 void TCanvas::Changed()
 {
-    if (OnChange) OnChange();
+    // One report per shown picture: a pass paints millions of pixels between repaints.
+    if (!changeReported_ && OnChange) {
+        changeReported_ = true;
+        OnChange();
+    }
 }
 
 void TCanvas::FillRect(const TRect &R)

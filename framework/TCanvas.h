@@ -31,7 +31,8 @@
 //   steep, anchored at the top-left corner of the box. The same figure painted
 //   twice therefore covers the same pixels; the gaps are left untouched.
 // - A clear brush (bsClear) paints nothing: no fill, no frame, no text box.
-// OnChange, when set, is called once after every painting operation.
+// OnChange, when set, is called after a painting operation, once until the
+// change has been handled: ChangeHandled() (the display has shown it) arms it again.
 class TCanvas {
 public:
     explicit TCanvas(TBitmap &bitmap);
@@ -43,6 +44,7 @@ public:
     std::unique_ptr<TBrush> Brush;
     TPoint PenPos{0, 0};
     std::function<void()> OnChange;
+    void ChangeHandled() { changeReported_ = false; }
 
     TBitmap &Bitmap() const { return bitmap_; }
 
@@ -84,5 +86,6 @@ private:
     const TEllipseShape *EllipseShape(std::int64_t Width, std::int64_t Height);
 
     TBitmap &bitmap_;
+    bool changeReported_ = false;
     std::unique_ptr<TEllipseShape> ellipse_;
 };

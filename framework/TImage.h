@@ -18,6 +18,12 @@ public:
     TPointerProperty<TImage, TCanvas, &TImage::GetCanvas> Canvas{this};
     // The picture, or null before the first canvas request.
     const TBitmap *Picture() const { return bitmap_.get(); }
+    // The display has shown the picture; the next painting reports a change again.
+    void PictureShown()
+    {
+        if (canvas_)
+            canvas_->ChangeHandled();
+    }
     // Writes the picture as a PNG file; false when there is none or writing fails.
     bool SaveToFile(const String &Path) const;
 

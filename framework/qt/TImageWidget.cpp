@@ -36,6 +36,7 @@ void TImageWidget::paintEvent(QPaintEvent *)
 {
     dirty_ = false;
     sincePaint_.start();
+    image_->PictureShown();
     const TBitmap *bitmap = image_->Picture();
     if (!bitmap)
         return;

@@ -900,6 +900,15 @@ TEST(TCanvasChange, EveryPaintingOperationReportsOnceAndMoveToDoesNot)
         c.op(s.Canvas);
         EXPECT_EQ(reports, c.reports);
     }
+    Surface twice(8, 8);
+    int reports = 0;
+    twice.Canvas.OnChange = [&reports] { ++reports; };
+    twice.Canvas.LineTo(4, 0);
+    twice.Canvas.LineTo(4, 4);
+    EXPECT_EQ(reports, 1) << "until the change has been handled";
+    twice.Canvas.ChangeHandled();
+    twice.Canvas.LineTo(0, 0);
+    EXPECT_EQ(reports, 2);
     Surface quiet(8, 8); // no handler set: painting still works
     quiet.Canvas.LineTo(4, 0);
     EXPECT_EQ(Changed(quiet.Bitmap).size(), 4u);
