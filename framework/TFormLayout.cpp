@@ -8,9 +8,10 @@
 
 namespace {
 
+// Without a resource the caller adds the place itself.
 [[noreturn]] void Fail(const String &resource, int line, const String &what)
 {
-    throw Exception(resource + ":" + std::to_string(line) + ": " + what);
+    throw Exception(resource.empty() ? what : resource + ":" + std::to_string(line) + ": " + what);
 }
 
 String Trim(const String &s)

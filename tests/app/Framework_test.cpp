@@ -137,6 +137,8 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n    OnClick = Closing\n  end\nend\n",
          "bad.form:3: Closing does not fit OnClick"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\n", "bad.form:1: object 'TestForm' has no 'end'"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n    Left = 1x\n  end\nend\n",
+         "bad.form:3: Left needs a whole number, not '1x'"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n", "bad.form: the layout has no Box"},
     };
     for (const TCase &c : cases) {
