@@ -635,6 +635,30 @@ void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
     }
 }
 
+// One row laid out as the file writes it: the abscissa right-aligned in its
+// first 7 bytes, every further number in 12 bytes that begin with a blank and
+// a blank or its sign, and a line end of two white-space bytes. Each number is
+// read from where its column puts it, which spares finding where numbers
+// begin; false as soon as something is laid out otherwise.
+inline bool ReadLaidOutRow(const char *p, float *row, int columnCount, RunIndex &runs)
+{
+    const unsigned lead =
+        unsigned(__builtin_ctz(~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)))));
+    if (lead > 6) return false;
+    float value;
+    const char *end = ScanNumber(p + lead, value, runs);
+    const char *field = p + 7;
+    if (end != field) return false;
+    row[0] = value;
+    for (int k = 1; k < columnCount; ++k, field += 12) {
+        if (!IsSpace(field[0])) return false;
+        end = ScanNumber(field + 2 - !IsSpace(field[1]), value, runs);
+        if (end != field + 12) return false;
+        row[k] = value;
+    }
+    return IsSpace(field[0]) && IsSpace(field[1]);
+}
+
 #else
 
 constexpr std::int64_t Slack = 1;
@@ -650,27 +674,35 @@ void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
     }
 }
 
+// Without the wide loads every record is read the general way.
+inline bool ReadLaidOutRow(const char *, float *, int, RunIndex &)
+{
+    return false;
+}
+
 #endif
 
 // One record: its row table and rows, read from `p` on. A number that cannot
-// be read ends the record; it and everything after it stay zero.
+// be read ends the record; it and everything after it stay zero. Each row is
+// made right before it is read, while its memory is at hand.
 float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs)
 {
     float **rows = new float *[rowCount];
     int built = 0;
     try {
-        for (; built < rowCount; ++built)
-            rows[built] = new float[columnCount];
-    } catch (...) {
+        const std::int64_t rowLength = 12 * std::int64_t(columnCount) - 3;
+        for (int j = 0; j < rowCount; ++j, p += rowLength) {
+            rows[j] = new float[columnCount];
+            built = j + 1;
+            if (!ReadLaidOutRow(p, rows[j], columnCount, runs)) {
+                for (; built < rowCount; ++built)
+                    rows[built] = new float[columnCount];
+                ReadRecord(p, RowWriter(rows + j, rowCount - j, columnCount), runs);
+                break;
+            }
+        }
+    } catch (...) { // a row, the run table, or a long number's text, could not be had
         for (int j = 0; j < built; ++j)
-            delete[] rows[j];
-        delete[] rows;
-        throw;
-    }
-    try {
-        ReadRecord(p, RowWriter(rows, rowCount, columnCount), runs);
-    } catch (...) { // the run table, or a long number's text, could not be had
-        for (int j = 0; j < rowCount; ++j)
             delete[] rows[j];
         delete[] rows;
         throw;
