@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 cleanup() { kill $xvfb 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
-start_xvfb 90 $((1280 * scale))x$((1120 * scale)) || { echo "Xvfb did not start" >&2; exit 1; }
+start_xvfb $((1280 * scale))x$((1120 * scale)) || { echo "Xvfb did not start" >&2; exit 1; }
 if command -v openbox >/dev/null; then DISPLAY=$display openbox >/dev/null 2>&1 & fi
 sleep 0.5
 

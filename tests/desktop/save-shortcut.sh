@@ -11,7 +11,7 @@ scratch=$(mktemp -d)
 trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
 run=
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 140 1280x1100 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_xvfb 1280x1100 || { echo "Xvfb did not start: skipped"; exit 77; }
 
 cat > "$scratch/save.drive" <<'SCRIPT'
 drop Form1 examples/damped.dat

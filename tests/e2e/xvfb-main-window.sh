@@ -35,7 +35,7 @@ fail() {
 
 # A display nobody holds: no lock file and no socket.
 display=
-n=140
+n=200
 attempts=0
 while [ $n -lt 240 ] && [ $attempts -lt 5 ]; do
     if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
