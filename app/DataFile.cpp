@@ -65,52 +65,45 @@ inline unsigned DigitMask(__m128i bytes)
 
 // The kinds of byte whose long runs a damaged file can hold and every record
 // starting inside such a run would otherwise scan to its end.
-struct SpaceClass {
-    static constexpr int Index = 0;
-    static bool Is(unsigned char c) { return IsSpace(c); }
+enum ByteClass { SpaceRun, DigitRun, ZeroRun };
+
+template <ByteClass Class> bool IsOf(unsigned char c)
+{
+    if constexpr (Class == SpaceRun)
+        return IsSpace(c);
+    else if constexpr (Class == DigitRun)
+        return IsDigit(c);
+    else
+        return c == '0';
+}
+
 #if defined(__SSE2__)
-    static unsigned Mask(__m128i bytes)
-    {
+template <ByteClass Class> unsigned MaskOf(__m128i bytes)
+{
+    if constexpr (Class == SpaceRun)
         return SpaceMask(bytes);
-    }
-#endif
-};
-struct DigitClass {
-    static constexpr int Index = 1;
-    static bool Is(unsigned char c) { return IsDigit(c); }
-#if defined(__SSE2__)
-    static unsigned Mask(__m128i bytes)
-    {
+    else if constexpr (Class == DigitRun)
         return DigitMask(bytes);
-    }
-#endif
-};
-struct ZeroClass {
-    static constexpr int Index = 2;
-    static bool Is(unsigned char c) { return c == '0'; }
-#if defined(__SSE2__)
-    static unsigned Mask(__m128i bytes)
-    {
+    else
         return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'))));
-    }
+}
 #endif
-};
 
 // The first byte at or after `p` that is not of the class, looking as far as
 // `limit`: a result before `limit` is that byte, one at or after it may also
 // mean that every byte up to `limit` is of the class. The zero bytes after the
 // text belong to no class, so no scan goes beyond them; the wide loads may
 // read up to 15 bytes further.
-template <typename Class> const char *FirstOutside(const char *p, const char *limit)
+template <ByteClass Class> const char *FirstOutside(const char *p, const char *limit)
 {
 #if defined(__SSE2__)
     for (; p < limit; p += 16) {
-        const unsigned other = ~Class::Mask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
+        const unsigned other = ~MaskOf<Class>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
         if (other) return p + __builtin_ctz(other);
     }
     return p;
 #else
-    while (p < limit && Class::Is(*p))
+    while (p < limit && IsOf<Class>(*p))
         ++p;
     return p;
 #endif
@@ -137,21 +130,21 @@ class RunIndex {
 
     // The first byte at or after `p` (inside the text or at its end) that is
     // not of the class. std::bad_alloc when the table cannot be made.
-    template <typename Class> [[gnu::noinline]] const char *Skip(const char *p)
+    template <ByteClass Class> [[gnu::noinline]] const char *Skip(const char *p)
     {
         // Most runs end within a few hundred bytes: no table for them.
         p = FirstOutside<Class>(p, p + FirstLook);
-        if (!Class::Is(*p)) return p;
+        if (!IsOf<Class>(*p)) return p;
         const std::int64_t at = p - Text;
         const std::int64_t block = at / BlockBytes;
-        std::atomic<std::int64_t> *const ends = Ends(Class::Index);
+        std::atomic<std::int64_t> *const ends = Ends(Class);
         const std::int64_t end = RunEnd<Class>(ends, block);
         if (end >= at) return Text + end; // the block's first run reaches past p
         // A later run of the block: scan it to the block's end, then go on by
         // the table.
         const char *const blockEnd = Text + (block + 1) * BlockBytes;
         p = FirstOutside<Class>(p, blockEnd);
-        if (p < blockEnd || !Class::Is(*p)) return p;
+        if (p < blockEnd || !IsOf<Class>(*p)) return p;
         return Text + RunEnd<Class>(ends, block + 1);
     }
 
@@ -162,7 +155,7 @@ class RunIndex {
 
     // The offset of the first byte of another class at or after the start of
     // `block`, at most the length of the text.
-    template <typename Class> std::int64_t RunEnd(std::atomic<std::int64_t> *ends, std::int64_t block)
+    template <ByteClass Class> std::int64_t RunEnd(std::atomic<std::int64_t> *ends, std::int64_t block)
     {
         const std::int64_t known = ends[block].load(std::memory_order_relaxed);
         if (known) return known - 1;
@@ -300,7 +293,7 @@ inline const char *SkipDigits(const char *p, RunIndex &runs)
 {
     for (int i = 0; i < 32; ++i, ++p)
         if (!IsDigit(*p)) return p;
-    return runs.Skip<DigitClass>(p);
+    return runs.Skip<DigitRun>(p);
 }
 
 // Enough significant digits that no point halfway between two floats, nor the
@@ -328,11 +321,11 @@ struct NumberParts {
 [[gnu::noinline]] float ConvertLong(const NumberParts &n, RunIndex &runs)
 {
     const std::int64_t integerCount = n.IntegerEnd - n.IntegerBegin;
-    const char *digit = runs.Skip<ZeroClass>(n.IntegerBegin); // stops at the end of the digits at the latest
+    const char *digit = runs.Skip<ZeroRun>(n.IntegerBegin); // stops at the end of the digits at the latest
     bool inInteger = digit < n.IntegerEnd;
     std::int64_t leadingZeros = digit - n.IntegerBegin;
     if (!inInteger) {
-        digit = n.FractionBegin < n.FractionEnd ? runs.Skip<ZeroClass>(n.FractionBegin) : n.FractionEnd;
+        digit = n.FractionBegin < n.FractionEnd ? runs.Skip<ZeroRun>(n.FractionBegin) : n.FractionEnd;
         if (digit >= n.FractionEnd) return n.Negative ? -0.0f : 0.0f; // whatever the exponent
         leadingZeros = integerCount + (digit - n.FractionBegin);
     }
@@ -355,15 +348,15 @@ struct NumberParts {
     if (kept == KeptDigits) {
         bool more = false;
         if (inInteger) {
-            more = runs.Skip<ZeroClass>(digit) < n.IntegerEnd;
+            more = runs.Skip<ZeroRun>(digit) < n.IntegerEnd;
             digit = n.FractionBegin;
         }
-        if (!more && digit < n.FractionEnd) more = runs.Skip<ZeroClass>(digit) < n.FractionEnd;
+        if (!more && digit < n.FractionEnd) more = runs.Skip<ZeroRun>(digit) < n.FractionEnd;
         if (more) text[length++] = '1';
     }
     std::int64_t exponent = 0;
     if (n.ExponentBegin) {
-        const char *e = runs.Skip<ZeroClass>(n.ExponentBegin);
+        const char *e = runs.Skip<ZeroRun>(n.ExponentBegin);
         if (n.ExponentEnd - e > 15) {
             exponent = ExplicitExponentBound;
         } else {
@@ -485,7 +478,7 @@ inline const char *SkipSpace(const char *p, RunIndex &runs)
         const unsigned other = ~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
         if (other) return p + __builtin_ctz(other);
     }
-    return runs.Skip<SpaceClass>(p);
+    return runs.Skip<SpaceRun>(p);
 }
 
 inline std::uint64_t Load8(const char *p)
@@ -611,7 +604,7 @@ void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
     for (;;) {
         const std::uint64_t space = SpaceBits(p);
         if (space == ~0ULL) {
-            p = runs.Skip<SpaceClass>(p + 64);
+            p = runs.Skip<SpaceRun>(p + 64);
             spaceBefore = 1;
             continue;
         }
@@ -666,7 +659,7 @@ constexpr std::int64_t Slack = 1;
 void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 {
     for (;;) {
-        if (IsSpace(*p)) p = runs.Skip<SpaceClass>(p);
+        if (IsSpace(*p)) p = runs.Skip<SpaceRun>(p);
         float value;
         p = ScanFloatPlainly(p, value, runs);
         if (!p) return out.ZeroRest();

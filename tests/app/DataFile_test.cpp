@@ -715,9 +715,9 @@ ProbeOutcome ProbeOnce(const Loader &loader, const std::string &big, const std::
 // The probe process: every limit from tight to ample, each in a child of its
 // own so that memory freed by one attempt cannot serve the next. Writes how
 // many attempts completed and how many threw.
-int RunProbe(const char *spec)
+int RunProbe(const char *request)
 {
-    std::istringstream in(spec);
+    std::istringstream in(request);
     std::size_t index = 0;
     std::string big, small, result;
     in >> index >> big >> small >> result;
@@ -740,7 +740,7 @@ int RunProbe(const char *spec)
 }
 
 const bool ProbeHook = [] {
-    if (const char *spec = std::getenv("TARNELL_OUT_OF_MEMORY_PROBE")) _exit(RunProbe(spec));
+    if (const char *request = std::getenv("TARNELL_OUT_OF_MEMORY_PROBE")) _exit(RunProbe(request));
     return false;
 }();
 
@@ -755,13 +755,13 @@ TEST_F(DataFileTest, OutOfMemoryLeavesTableUntouchedAndLeaksNothing)
     const std::string result = (Dir / "result").string();
     for (std::size_t index = 0; index < Loaders().size(); ++index) {
         SCOPED_TRACE(Loaders()[index].Name);
-        const std::string spec =
+        const std::string request =
             "TARNELL_OUT_OF_MEMORY_PROBE=" + std::to_string(index) + " " + big + " " + small + " " + result;
         const pid_t probe = fork();
         ASSERT_NE(probe, -1);
         if (probe == 0) {
             char tunables[] = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1";
-            char *const environment[] = {tunables, const_cast<char *>(spec.c_str()), nullptr};
+            char *const environment[] = {tunables, const_cast<char *>(request.c_str()), nullptr};
             char name[] = "app_tests";
             char *const arguments[] = {name, nullptr};
             execve("/proc/self/exe", arguments, environment);
