@@ -39,8 +39,6 @@ public:
     void SetTop(int Value);
     int GetWidth() const;
     int GetHeight() const;
-    int GetClientWidth() const;
-    int GetClientHeight() const;
 
     TProperty<TForm, bool, &TForm::GetVisible, &TForm::SetVisible> Visible{this};
     TProperty<TForm, bool, &TForm::GetEnabled, &TForm::SetEnabled> Enabled{this};
@@ -76,7 +74,6 @@ public:
     }
     [[noreturn]] static void LayoutFault(const String &Message);
     TComponent *FindComponent(const String &Name) const;
-    const std::vector<std::unique_ptr<TComponent>> &Components() const { return components_; }
 
     // Focus entered the form; OnActivate runs when it came from another form.
     void Activated();

@@ -23,7 +23,6 @@ public:
     bool Finished() const { return state_ == tsFinished; }
     TState State() const { return state_; }
     std::exception_ptr FatalException() const { return fatal_; }
-    bool FreeOnTerminate = false;
 
     // The thread object the calling thread runs, or null on the main thread.
     static TThread *Current();

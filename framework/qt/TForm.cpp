@@ -302,10 +302,6 @@ int TForm::GetWidth() const { return Window(this)->frameGeometry().width(); }
 
 int TForm::GetHeight() const { return Window(this)->frameGeometry().height(); }
 
-int TForm::GetClientWidth() const { return Window(this)->width(); }
-
-int TForm::GetClientHeight() const { return Window(this)->height(); }
-
 void TForm::Dispatch(TMessage &Message)
 {
     // A form that takes no drops still releases them.
