@@ -90,19 +90,17 @@ TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
     const long double dx = (static_cast<long double>(x) - view.XStart) * view.XZoom;
     const long double dy = (static_cast<long double>(y) - view.YStart) * view.YZoom;
     const bool stop = dx > 750.0L;
+    const auto map = [&](auto truncate) -> TPlotPoint {
+        return {truncate(dx + 10.0L),
+                truncate(500.0L - dy),
+                {truncate(dx + 8.0L), truncate(500.0L - dy + 2.0L), truncate(dx + 12.0L), truncate(500.0L - dy - 2.0L)},
+                stop};
+    };
     // Near the canvas no coordinate can leave the 32-bit range, so the range
     // checks of the general truncation are needed only far away from it.
     if (std::fabs(dx) + std::fabs(dy) < 1e9L) [[likely]]
-        return {static_cast<int>(dx + 10.0L),
-                static_cast<int>(500.0L - dy),
-                {static_cast<int>(dx + 8.0L), static_cast<int>(500.0L - dy + 2.0L), static_cast<int>(dx + 12.0L),
-                 static_cast<int>(500.0L - dy - 2.0L)},
-                stop};
-    return {TruncToInt(dx + 10.0L),
-            TruncToInt(500.0L - dy),
-            {TruncToInt(dx + 8.0L), TruncToInt(500.0L - dy + 2.0L), TruncToInt(dx + 12.0L),
-             TruncToInt(500.0L - dy - 2.0L)},
-            stop};
+        return map([](long double v) { return static_cast<int>(v); });
+    return map(TruncToInt);
 }
 
 } // namespace
