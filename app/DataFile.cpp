@@ -98,7 +98,8 @@ template <ByteClass Class> const char *FirstOutside(const char *p, const char *l
 {
 #if defined(__SSE2__)
     for (; p < limit; p += 16) {
-        const unsigned other = ~MaskOf<Class>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
+        const unsigned other =
+            ~MaskOf<Class>(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p))) & 0xFFFFu;
         if (other) return p + __builtin_ctz(other);
     }
     return p;

@@ -40,7 +40,10 @@ TForm2::TForm2(TComponent *Owner) : TForm(Owner)
     Publish("Image1MouseUp", &TForm2::Image1MouseUp);
 }
 
-const char *TForm2::StoredLayout() { return PicimageStoredLayout; }
+const char *TForm2::StoredLayout()
+{
+    return PicimageStoredLayout;
+}
 
 void TForm2::Image1MouseDown(TObject *, TMouseButton, TShiftState, int X, int Y)
 {
@@ -75,8 +78,7 @@ void TForm2::Image1MouseMove(TObject *, TShiftState, int X, int Y)
 void TForm2::Image1MouseUp(TObject *, TMouseButton, TShiftState, int X, int Y)
 {
     // A release whose press was not on the image belongs to no drag.
-    if (!Dragging)
-        return;
+    if (!Dragging) return;
     Dragging = false;
     Image1->Canvas->Pen->Mode = pmCopy;
     const int sx = DragStart.X, sy = DragStart.Y;

@@ -8,7 +8,7 @@
 // The plot window: its image owns the plot canvas; pressing reads out data
 // coordinates and dragging a rectangle zooms to it.
 class TForm2 : public TForm {
-public:
+  public:
     TImage *Image1 = nullptr;
 
     void Image1MouseDown(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

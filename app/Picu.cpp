@@ -41,9 +41,15 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner)
     Publish("Edit3Change", &TForm1::Edit3Change);
 }
 
-TForm1::~TForm1() { ReleaseStore(); }
+TForm1::~TForm1()
+{
+    ReleaseStore();
+}
 
-const char *TForm1::StoredLayout() { return PicuStoredLayout; }
+const char *TForm1::StoredLayout()
+{
+    return PicuStoredLayout;
+}
 
 void TForm1::FormCreate(TObject *)
 {
@@ -51,11 +57,20 @@ void TForm1::FormCreate(TObject *)
     DragAcceptFiles(this, true);
 }
 
-void TForm1::FormClose(TObject *, TCloseAction &) { ReleaseStore(); }
+void TForm1::FormClose(TObject *, TCloseAction &)
+{
+    ReleaseStore();
+}
 
-void TForm1::BitBtn1Click(TObject *) { new KestroTh(false); }
+void TForm1::BitBtn1Click(TObject *)
+{
+    new KestroTh(false);
+}
 
-void TForm1::BitBtn3Click(TObject *) { Form3->Show(); }
+void TForm1::BitBtn3Click(TObject *)
+{
+    Form3->Show();
+}
 
 void TForm1::BitBtn4Click(TObject *)
 {
@@ -93,7 +108,8 @@ TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
     const auto map = [&](auto truncate) -> TPlotPoint {
         return {truncate(dx + 10.0L),
                 truncate(500.0L - dy),
-                {truncate(dx + 8.0L), truncate(500.0L - dy + 2.0L), truncate(dx + 12.0L), truncate(500.0L - dy - 2.0L)},
+                {truncate(dx + 8.0L), truncate(500.0L - dy + 2.0L), truncate(dx + 12.0L),
+                 truncate(500.0L - dy - 2.0L)},
                 stop};
     };
     // Near the canvas no coordinate can leave the 32-bit range, so the range
@@ -144,11 +160,9 @@ void TForm1::BitBtn2Click(TObject *)
     for (int r = firstRecord > 1 ? firstRecord - 1 : 0; r < lastRecord && r < RecordCount; ++r) {
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
             Application->ProcessMessages();
-            if (!Form2->Visible || Application->Terminated())
-                return;
+            if (!Form2->Visible || Application->Terminated()) return;
             canvas->Pen->Color = static_cast<TColor>(std::rand() % 23625362);
-            if (r >= RecordCount || c >= ColumnCount)
-                break;
+            if (r >= RecordCount || c >= ColumnCount) break;
             // The curve is mapped a block of points at a time and each block
             // painted after: the extended-precision arithmetic then runs in one
             // tight loop. A sample that fails to scale ends the curve there,
@@ -163,7 +177,8 @@ void TForm1::BitBtn2Click(TObject *)
                 std::exception_ptr failure;
                 try {
                     for (; row < rowCount && mapped < BlockPoints && !ended; ++row) {
-                        const float y = StoreSingle(static_cast<long double>(rows[row][c]) * 3.0L * 100000.0L);
+                        const float y =
+                            StoreSingle(static_cast<long double>(rows[row][c]) * 3.0L * 100000.0L);
                         block[mapped] = MapPoint(rows[row][0], y, view);
                         ended = block[mapped++].Stop;
                     }
@@ -177,10 +192,10 @@ void TForm1::BitBtn2Click(TObject *)
                     else
                         canvas->LineTo(point.X, point.Y);
                     canvas->Pen->Mode = pmNotCopy;
-                    canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
+                    canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right,
+                                    point.Marker.Bottom);
                 }
-                if (failure)
-                    std::rethrow_exception(failure);
+                if (failure) std::rethrow_exception(failure);
             }
         }
     }

@@ -13,7 +13,7 @@
 // The main window: the plot selection, the four buttons, the drop target, and
 // the owner of the sample store.
 class TForm1 : public TForm {
-public:
+  public:
     TBitBtn *BitBtn1 = nullptr;
     TOpenDialog *OpenDialog1 = nullptr;
     TBitBtn *BitBtn2 = nullptr;
@@ -59,7 +59,7 @@ public:
     static constexpr const char *StoredLayoutName = "Picu.form";
     static const char *StoredLayout();
 
-private:
+  private:
     SampleTable store_;
     void SyncStoreFields();
 };

@@ -34,7 +34,10 @@ TForm3::TForm3(TComponent *Owner) : TForm(Owner)
     Publish("FormShow", &TForm3::FormShow);
 }
 
-const char *TForm3::StoredLayout() { return Picu2StoredLayout; }
+const char *TForm3::StoredLayout()
+{
+    return Picu2StoredLayout;
+}
 
 void TForm3::FormShow(TObject *)
 {
@@ -67,14 +70,11 @@ void TForm3::BitBtn1Click(TObject *)
     float ends[4];
     TEdit *const edits[4] = {Edit3, Edit4, Edit5, Edit6};
     for (int i = 0; i < 4; ++i) {
-        if (String(edits[i]->Text).empty())
-            edits[i]->Text = "0";
+        if (String(edits[i]->Text).empty()) edits[i]->Text = "0";
         ends[i] = StoreSingle(StrToFloat(edits[i]->Text));
     }
-    if (!(CheckBox1->Checked && ends[1] > ends[0]))
-        StoreSingle(StrToFloat(Edit1->Text));
-    if (!(CheckBox2->Checked && ends[3] > ends[2]))
-        StoreSingle(StrToFloat(Edit2->Text));
+    if (!(CheckBox1->Checked && ends[1] > ends[0])) StoreSingle(StrToFloat(Edit1->Text));
+    if (!(CheckBox2->Checked && ends[3] > ends[2])) StoreSingle(StrToFloat(Edit2->Text));
 }
 
 void TForm3::BitBtn2Click(TObject *)

@@ -10,7 +10,7 @@
 
 // The plot settings dialog: its edits and check boxes are the view parameters.
 class TForm3 : public TForm {
-public:
+  public:
     TBitBtn *BitBtn1 = nullptr;
     TLabel *Label1 = nullptr;
     TLabel *Label2 = nullptr;

@@ -21,7 +21,10 @@ SampleTable &SampleTable::operator=(SampleTable &&other) noexcept
     return *this;
 }
 
-SampleTable::~SampleTable() { Release(); }
+SampleTable::~SampleTable()
+{
+    Release();
+}
 
 SampleTable SampleTable::Build(int recordCount, int rowCount, int columnCount)
 {

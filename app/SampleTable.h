@@ -3,7 +3,7 @@
 // A three-level table of samples (record, row, column), each level allocated
 // with array new. It owns its arrays until ownership moves to the main window.
 class SampleTable {
-public:
+  public:
     int RecordCount = 0;
     int RowCount = 0;
     int ColumnCount = 0;

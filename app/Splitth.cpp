@@ -13,19 +13,18 @@ namespace {
 // However a load ends, the buttons come back; on the dropped-file path the
 // flag is cleared first.
 class TLoadEnd {
-public:
+  public:
     explicit TLoadEnd(bool Dropped) : dropped_(Dropped) {}
     TLoadEnd(const TLoadEnd &) = delete;
     TLoadEnd &operator=(const TLoadEnd &) = delete;
     ~TLoadEnd()
     {
-        if (dropped_)
-            Form1->FileDropped = 0;
+        if (dropped_) Form1->FileDropped = 0;
         Form1->BitBtn1->Enabled = true;
         Form1->BitBtn2->Enabled = true;
     }
 
-private:
+  private:
     bool dropped_;
 };
 
@@ -41,10 +40,8 @@ void KestroTh::Execute()
         return;
     }
     const TLoadEnd end(false);
-    if (!Form1->OpenDialog1->Execute())
-        return;
-    if (String(Form1->OpenDialog1->FileName).empty())
-        return;
+    if (!Form1->OpenDialog1->Execute()) return;
+    if (String(Form1->OpenDialog1->FileName).empty()) return;
     Form1->BitBtn1->Enabled = false;
     Form1->BitBtn2->Enabled = false;
     Synchronize(&KestroTh::LoadDataFile);
@@ -55,8 +52,7 @@ void KestroTh::LoadDataFile()
     const String path = Form1->OpenDialog1->FileName;
     SampleTable table;
     // A file that cannot be read leaves the store and the caption as they were.
-    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table))
-        return;
+    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table)) return;
     Form1->Caption = IntToStr(table.RecordCount) + "--" + IntToStr(table.ColumnCount - 1) + "--" + path;
     Form1->ReplaceStore(std::move(table));
 }

@@ -5,13 +5,13 @@
 // A short-lived worker: asks for a file (unless a dropped one waits) and has
 // the main thread load it while Open and Plot are disabled.
 class KestroTh : public TThread {
-public:
+  public:
     explicit KestroTh(bool CreateSuspended);
     ~KestroTh() override;
 
     // The loader; runs on the main thread through Synchronize.
     void LoadDataFile();
 
-protected:
+  protected:
     void Execute() override;
 };

@@ -8,8 +8,7 @@ namespace {
 
 float EffectiveZoom(float Start, float End, bool EndInForce, long double Span, TEdit *ZoomText)
 {
-    if (End > Start && EndInForce)
-        return StoreSingle(Span / (static_cast<long double>(End) - Start));
+    if (End > Start && EndInForce) return StoreSingle(Span / (static_cast<long double>(End) - Start));
     return StoreSingle(StrToFloat(ZoomText->Text));
 }
 

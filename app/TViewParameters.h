@@ -3,7 +3,7 @@
 // The view of a plot as its readers work it out from the settings dialog:
 // every value a 32-bit float, each zoom the effective one.
 class TViewParameters {
-public:
+  public:
     float XZoom = 0;
     float YZoom = 0;
     float XStart = 0;

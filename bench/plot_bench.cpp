@@ -21,8 +21,7 @@ constexpr int Columns = 11; // ten curves a record
 void StartProgram()
 {
     static bool started = false;
-    if (started)
-        return;
+    if (started) return;
     started = true;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     Application->Initialize();
@@ -34,8 +33,8 @@ void StartProgram()
         for (int j = 0; j < Rows; ++j) {
             table.Samples[r][j][0] = static_cast<float>(j) * 0.75f;
             for (int k = 1; k < Columns; ++k)
-                table.Samples[r][j][k] =
-                    static_cast<float>(0.001 * (1.0 + std::sin(j * 0.02 + r * 0.1 + k) * std::exp(-j * 0.002)));
+                table.Samples[r][j][k] = static_cast<float>(
+                    0.001 * (1.0 + std::sin(j * 0.02 + r * 0.1 + k) * std::exp(-j * 0.002)));
         }
     Form1->ReplaceStore(std::move(table));
     Form1->OpenDialog1->FileName = String("bench.dat");

@@ -18,7 +18,7 @@ constexpr int IDCANCEL = 2;
 
 // The application object: message loop, forms, boxes and the error report.
 class TApplication : public TComponent {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -29,8 +29,7 @@ public:
 
     // Creates a form from its stored layout; the first one is the main form.
     // The reference is set before OnCreate runs.
-    template <class T>
-    void CreateForm(T *&Reference)
+    template <class T> void CreateForm(T *&Reference)
     {
         T *form = new T(this);
         Reference = form;
@@ -71,7 +70,7 @@ public:
     // Releases every form, thread and the display; runs once, at exit.
     void Finalize();
 
-private:
+  private:
     void AddForm(TForm *Form, const char *Resource, const char *Text);
     void ShowError(const String &Message);
 

@@ -5,7 +5,7 @@
 // Stands in for the user and the platform's boxes when the program is driven
 // by a script instead of a person.
 class TAutomation {
-public:
+  public:
     virtual ~TAutomation() = default;
     // Replaces the message loop; returns when the run is over.
     virtual void Run() = 0;

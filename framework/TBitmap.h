@@ -8,7 +8,7 @@
 // A bitmap of 32-bit pixels, 0xFFRRGGBB, row-major without padding, so the
 // display can show the words in place.
 class TBitmap {
-public:
+  public:
     // Filled white; a negative size counts as 0.
     TBitmap(int width, int height);
 
@@ -33,7 +33,7 @@ public:
         return (Pixel >> 16 & 0xFFu) | (Pixel & 0xFF00u) | (Pixel & 0xFFu) << 16;
     }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint32_t> bits_;

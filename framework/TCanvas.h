@@ -34,7 +34,7 @@
 // OnChange, when set, is called after a painting operation, once until the
 // change has been handled: ChangeHandled() (the display has shown it) arms it again.
 class TCanvas {
-public:
+  public:
     explicit TCanvas(TBitmap &bitmap);
     ~TCanvas();
     TCanvas(const TCanvas &) = delete;
@@ -77,7 +77,7 @@ public:
     // Copies the colour into one pixel; nothing outside the bitmap.
     void SetPixel(int x, int y, TColor Color);
 
-private:
+  private:
     // The pixels of the last ellipse size painted (the plot paints thousands
     // of markers of one size).
     struct TEllipseShape;

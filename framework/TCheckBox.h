@@ -3,7 +3,7 @@
 #include "TControl.h"
 
 class TCheckBox : public TControl {
-public:
+  public:
     using TControl::TControl;
 
     String GetCaption() const;

@@ -4,7 +4,7 @@
 #include "TObject.h"
 
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent *AOwner = nullptr) : Owner(AOwner) {}
     TComponent(const TComponent &) = delete;
     TComponent &operator=(const TComponent &) = delete;

@@ -13,7 +13,7 @@ class TWidgetPeer;
 // A control on a form. Its widget lives in the display adapter; this side
 // keeps the state the units read, so reads never wait for the display.
 class TControl : public TComponent {
-public:
+  public:
     explicit TControl(TComponent *AOwner);
     ~TControl() override;
 
@@ -49,10 +49,10 @@ public:
     // The widget is created by the adapter when the control joins its form.
     virtual void CreatePeer(TForm *Form) = 0;
 
-protected:
+  protected:
     void AttachPeer(TForm *Form, std::unique_ptr<TWidgetPeer> Peer);
 
-private:
+  private:
     TForm *form_ = nullptr;
     std::unique_ptr<TWidgetPeer> peer_;
     std::atomic<bool> enabled_{true};

@@ -3,7 +3,7 @@
 #include "TControl.h"
 
 class TEdit : public TControl {
-public:
+  public:
     using TControl::TControl;
 
     String GetText() const;

@@ -13,5 +13,6 @@ using TShiftState = unsigned;
 
 using TNotifyEvent = std::function<void(TObject *Sender)>;
 using TCloseEvent = std::function<void(TObject *Sender, TCloseAction &Action)>;
-using TMouseEvent = std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;

@@ -19,7 +19,7 @@ using TPublishedHandler = std::variant<TNotifyEvent, TCloseEvent, TMouseEvent, T
 // A top-level window built from its stored layout. Forms are created once
 // and hidden, never destroyed, when closed; closing the main form ends the run.
 class TForm : public TComponent {
-public:
+  public:
     explicit TForm(TComponent *AOwner);
     ~TForm() override;
 
@@ -61,15 +61,12 @@ public:
     const TPublishedHandler *FindHandler(const String &Name) const;
     // The published handler of that name for an event of kind E; throws
     // when there is none or it takes other arguments.
-    template <class E>
-    E HandlerFor(const String &Handler, const String &Event, const String &Owner) const
+    template <class E> E HandlerFor(const String &Handler, const String &Event, const String &Owner) const
     {
         const TPublishedHandler *handler = FindHandler(Handler);
-        if (!handler)
-            LayoutFault("unknown event handler " + Handler + " for " + Event + " of " + Owner);
+        if (!handler) LayoutFault("unknown event handler " + Handler + " for " + Event + " of " + Owner);
         const E *typed = std::get_if<E>(handler);
-        if (!typed)
-            LayoutFault(Handler + " does not fit " + Event + " of " + Owner);
+        if (!typed) LayoutFault(Handler + " does not fit " + Event + " of " + Owner);
         return *typed;
     }
     [[noreturn]] static void LayoutFault(const String &Message);
@@ -85,34 +82,34 @@ public:
     void BindStoredEvent(const String &Event, const String &Handler) override;
     const char *KindName() const override { return "TForm"; }
 
-protected:
-    template <class F>
-    void Publish(const char *Name, void (F::*Method)(TObject *))
+  protected:
+    template <class F> void Publish(const char *Name, void (F::*Method)(TObject *))
     {
-        handlers_[Name] = TNotifyEvent([this, Method](TObject *Sender) { (static_cast<F *>(this)->*Method)(Sender); });
+        handlers_[Name] =
+            TNotifyEvent([this, Method](TObject *Sender) { (static_cast<F *>(this)->*Method)(Sender); });
     }
-    template <class F>
-    void Publish(const char *Name, void (F::*Method)(TObject *, TCloseAction &))
+    template <class F> void Publish(const char *Name, void (F::*Method)(TObject *, TCloseAction &))
     {
-        handlers_[Name] = TCloseEvent(
-            [this, Method](TObject *Sender, TCloseAction &Action) { (static_cast<F *>(this)->*Method)(Sender, Action); });
+        handlers_[Name] = TCloseEvent([this, Method](TObject *Sender, TCloseAction &Action) {
+            (static_cast<F *>(this)->*Method)(Sender, Action);
+        });
     }
     template <class F>
     void Publish(const char *Name, void (F::*Method)(TObject *, TMouseButton, TShiftState, int, int))
     {
-        handlers_[Name] = TMouseEvent([this, Method](TObject *Sender, TMouseButton Button, TShiftState Shift, int X,
-                                                     int Y) { (static_cast<F *>(this)->*Method)(Sender, Button, Shift, X, Y); });
+        handlers_[Name] = TMouseEvent(
+            [this, Method](TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+                (static_cast<F *>(this)->*Method)(Sender, Button, Shift, X, Y);
+            });
     }
-    template <class F>
-    void Publish(const char *Name, void (F::*Method)(TObject *, TShiftState, int, int))
+    template <class F> void Publish(const char *Name, void (F::*Method)(TObject *, TShiftState, int, int))
     {
         handlers_[Name] = TMouseMoveEvent([this, Method](TObject *Sender, TShiftState Shift, int X, int Y) {
             (static_cast<F *>(this)->*Method)(Sender, Shift, X, Y);
         });
     }
     // A published field, filled with the layout's component of that name.
-    template <class C>
-    void Publish(const char *Name, C *&Field)
+    template <class C> void Publish(const char *Name, C *&Field)
     {
         fields_[Name] = [&Field](TComponent *Component) {
             Field = dynamic_cast<C *>(Component);
@@ -120,7 +117,7 @@ protected:
         };
     }
 
-private:
+  private:
     friend class TFormWindow;
     void ApplyFormStyle();
     void DoShowing();

@@ -17,19 +17,16 @@ namespace {
 String Trim(const String &s)
 {
     const auto first = s.find_first_not_of(" \t\r");
-    if (first == String::npos)
-        return {};
+    if (first == String::npos) return {};
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
 }
 
 bool IsIdentifier(const String &s)
 {
-    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
-        return false;
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
     for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
     return true;
 }
 
@@ -39,15 +36,12 @@ String Unquote(const String &resource, int line, const String &raw)
     for (std::size_t i = 1; i < raw.size(); ++i) {
         const char c = raw[i];
         if (c == '"') {
-            if (i + 1 != raw.size())
-                Fail(resource, line, "text after the closing quote");
+            if (i + 1 != raw.size()) Fail(resource, line, "text after the closing quote");
             return out;
         }
         if (c == '\\') {
-            if (++i == raw.size())
-                break;
-            if (raw[i] != '"' && raw[i] != '\\')
-                Fail(resource, line, "unknown escape in quoted text");
+            if (++i == raw.size()) break;
+            if (raw[i] != '"' && raw[i] != '\\') Fail(resource, line, "unknown escape in quoted text");
         }
         out += raw[i];
     }
@@ -67,27 +61,23 @@ TFormLayout::TNode TFormLayout::Parse(const String &Resource, const String &Text
     while (std::getline(in, raw)) {
         ++line;
         const String text = Trim(raw);
-        if (text.empty() || text[0] == '#')
-            continue;
+        if (text.empty() || text[0] == '#') continue;
         if (text.rfind("object ", 0) == 0) {
             const String decl = Trim(text.substr(7));
             const auto colon = decl.find(':');
-            if (colon == String::npos)
-                Fail(Resource, line, "expected 'object Name: Kind'");
+            if (colon == String::npos) Fail(Resource, line, "expected 'object Name: Kind'");
             TNode node;
             node.Name = Trim(decl.substr(0, colon));
             node.Kind = Trim(decl.substr(colon + 1));
             node.Line = line;
             if (!IsIdentifier(node.Name) || !IsIdentifier(node.Kind))
                 Fail(Resource, line, "expected 'object Name: Kind'");
-            if (stack.empty() && haveRoot)
-                Fail(Resource, line, "a second top-level object");
+            if (stack.empty() && haveRoot) Fail(Resource, line, "a second top-level object");
             stack.push_back(std::move(node));
             continue;
         }
         if (text == "end") {
-            if (stack.empty())
-                Fail(Resource, line, "'end' without 'object'");
+            if (stack.empty()) Fail(Resource, line, "'end' without 'object'");
             TNode done = std::move(stack.back());
             stack.pop_back();
             if (stack.empty()) {
@@ -105,18 +95,13 @@ TFormLayout::TNode TFormLayout::Parse(const String &Resource, const String &Text
         item.Name = Trim(text.substr(0, eq));
         item.Value = Trim(text.substr(eq + 1));
         item.Line = line;
-        if (!IsIdentifier(item.Name))
-            Fail(Resource, line, "bad property name '" + item.Name + "'");
-        if (item.Value.empty())
-            Fail(Resource, line, "missing value for " + item.Name);
-        if (item.Value[0] == '"')
-            item.Value = Unquote(Resource, line, item.Value);
+        if (!IsIdentifier(item.Name)) Fail(Resource, line, "bad property name '" + item.Name + "'");
+        if (item.Value.empty()) Fail(Resource, line, "missing value for " + item.Name);
+        if (item.Value[0] == '"') item.Value = Unquote(Resource, line, item.Value);
         stack.back().Items.push_back(std::move(item));
     }
-    if (!stack.empty())
-        Fail(Resource, stack.back().Line, "object '" + stack.back().Name + "' has no 'end'");
-    if (!haveRoot)
-        Fail(Resource, line, "no object");
+    if (!stack.empty()) Fail(Resource, stack.back().Line, "object '" + stack.back().Name + "' has no 'end'");
+    if (!haveRoot) Fail(Resource, line, "no object");
     return root;
 }
 
@@ -133,10 +118,8 @@ int TFormLayout::IntValue(const String &Resource, const TItem &Item)
 
 bool TFormLayout::BoolValue(const String &Resource, const TItem &Item)
 {
-    if (Item.Value == "true")
-        return true;
-    if (Item.Value == "false")
-        return false;
+    if (Item.Value == "true") return true;
+    if (Item.Value == "false") return false;
     Fail(Resource, Item.Line, Item.Name + " needs true or false, not '" + Item.Value + "'");
 }
 
@@ -150,10 +133,8 @@ std::vector<String> TFormLayout::ListValue(const String &Resource, const TItem &
     String part;
     while (std::getline(in, part, ',')) {
         part = Trim(part);
-        if (part.empty())
-            continue;
-        if (!IsIdentifier(part))
-            Fail(Resource, Item.Line, "bad list entry '" + part + "'");
+        if (part.empty()) continue;
+        if (!IsIdentifier(part)) Fail(Resource, Item.Line, "bad list entry '" + part + "'");
         out.push_back(part);
     }
     return out;

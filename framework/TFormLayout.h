@@ -17,7 +17,7 @@
 // Values are numbers, identifiers, [lists] or "quoted UTF-8 text" (with \" and
 // \\ escapes); '#' starts a comment line.
 class TFormLayout {
-public:
+  public:
     struct TItem {
         String Name;
         String Value;

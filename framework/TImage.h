@@ -10,7 +10,7 @@
 // area. The bitmap is made at the first canvas request, at the control's size
 // then, and never resized or replaced afterwards.
 class TImage : public TControl {
-public:
+  public:
     using TControl::TControl;
     ~TImage() override;
 
@@ -21,8 +21,7 @@ public:
     // The display has shown the picture; the next painting reports a change again.
     void PictureShown()
     {
-        if (canvas_)
-            canvas_->ChangeHandled();
+        if (canvas_) canvas_->ChangeHandled();
     }
     // Writes the picture as a PNG file; false when there is none or writing fails.
     bool SaveToFile(const String &Path) const;
@@ -36,7 +35,7 @@ public:
     const char *KindName() const override { return "TImage"; }
     void CreatePeer(TForm *Form) override;
 
-private:
+  private:
     std::unique_ptr<TBitmap> bitmap_;
     std::unique_ptr<TCanvas> canvas_;
 };

@@ -4,7 +4,7 @@
 
 // A menu bar without items shows nothing; it exists so the layout can name it.
 class TMainMenu : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     const char *KindName() const override { return "TMainMenu"; }
 };

@@ -2,6 +2,6 @@
 
 // Root of everything that can be an event's sender.
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };

@@ -9,7 +9,7 @@
 // opens on the main thread without blocking it (several can be open), and the
 // caller waits for the answer. Any name is accepted, existing or not.
 class TOpenDialog : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
 
     bool Execute();
@@ -20,7 +20,7 @@ public:
 
     const char *KindName() const override { return "TOpenDialog"; }
 
-private:
+  private:
     mutable std::mutex mutex_;
     String fileName_;
 };

@@ -4,7 +4,7 @@
 
 // The canvas pen. Only width 1 is painted: other widths are kept but draw as 1.
 class TPen {
-public:
+  public:
     TColor Color = clBlack;
     TPenMode Mode = pmCopy;
     TPenStyle Style = psSolid;

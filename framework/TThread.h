@@ -11,7 +11,7 @@
 // message processing (once the object is fully constructed); an exception that
 // escapes Execute ends the thread silently and is kept.
 class TThread : public TObject {
-public:
+  public:
     enum TState { tsCreated, tsRunning, tsInDialog, tsSynchronizing, tsFinished };
 
     explicit TThread(bool CreateSuspended);
@@ -34,20 +34,19 @@ public:
     // Joins and releases every thread object; used once, at exit.
     static void ReleaseAll();
 
-protected:
+  protected:
     virtual void Execute() = 0;
 
     // Runs Method on the main thread at its next message processing and waits
     // for it; an exception it raises is raised again here.
     void Synchronize(const std::function<void()> &Method);
-    template <class T>
-    void Synchronize(void (T::*Method)())
+    template <class T> void Synchronize(void (T::*Method)())
     {
         T *self = static_cast<T *>(this);
         Synchronize(std::function<void()>([self, Method] { (self->*Method)(); }));
     }
 
-private:
+  private:
     void ThreadMain();
 
     std::thread thread_;

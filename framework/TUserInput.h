@@ -13,7 +13,7 @@ class TCheckBox;
 // disabled or hidden control, or a disabled window, does nothing. Each call
 // returns false when a user could not have done it.
 class TUserInput {
-public:
+  public:
     enum TMouseAction { maPress, maMove, maRelease };
 
     static bool Click(TControl *Control);

@@ -21,8 +21,7 @@ namespace {
 String Trim(const String &Text)
 {
     const auto first = Text.find_first_not_of(" \t\r\n");
-    if (first == String::npos)
-        return {};
+    if (first == String::npos) return {};
     return Text.substr(first, Text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -45,7 +44,10 @@ String Hex(unsigned Value, int Digits)
     return text;
 }
 
-String Bool(bool Value) { return Value ? "true" : "false"; }
+String Bool(bool Value)
+{
+    return Value ? "true" : "false";
+}
 
 } // namespace
 
@@ -69,7 +71,10 @@ int TDriver::QuestionBox(const String &Text, const String &Caption, int)
     return answer;
 }
 
-void TDriver::ErrorBox(const String &Caption, const String &Text) { Print("error: " + Caption + ": " + Text); }
+void TDriver::ErrorBox(const String &Caption, const String &Text)
+{
+    Print("error: " + Caption + ": " + Text);
+}
 
 void TDriver::Run()
 {
@@ -78,11 +83,9 @@ void TDriver::Run()
     int number = 0;
     while (!Application->Terminated() && std::getline(script_, raw)) {
         ++number;
-        if (Trim(raw).empty() || Trim(raw)[0] == '#')
-            continue;
+        if (Trim(raw).empty() || Trim(raw)[0] == '#') continue;
         // Leading blanks and the line end go; trailing blanks may be part of a typed text.
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         String line = raw.substr(raw.find_first_not_of(" \t"));
         bool nowait = false;
         if (line.rfind("nowait ", 0) == 0) {
@@ -94,29 +97,24 @@ void TDriver::Run()
         const String command = FirstWord(line, rest);
         try {
             if (command == "wait") {
-                if (!rest.empty())
-                    throw TFault{2, "wait takes nothing"};
+                if (!rest.empty()) throw TFault{2, "wait takes nothing"};
                 TUserInput::WaitIdle();
             } else if (command == "sleep") {
                 int ms = -1;
                 std::from_chars(rest.data(), rest.data() + rest.size(), ms);
-                if (ms < 0)
-                    throw TFault{2, "sleep needs milliseconds"};
+                if (ms < 0) throw TFault{2, "sleep needs milliseconds"};
                 TUserInput::Pump(ms);
             } else if (command == "answer") {
-                if (rest != "OK" && rest != "Cancel")
-                    throw TFault{2, "answer needs OK or Cancel"};
+                if (rest != "OK" && rest != "Cancel") throw TFault{2, "answer needs OK or Cancel"};
                 answers_.push_back(rest == "OK" ? IDOK : IDCANCEL);
             } else if (command == "dialog" || command == "dialog-cancel") {
-                if (command == "dialog" && rest.empty())
-                    throw TFault{2, "dialog needs a path"};
+                if (command == "dialog" && rest.empty()) throw TFault{2, "dialog needs a path"};
                 if (command == "dialog-cancel" && !rest.empty())
                     throw TFault{2, "dialog-cancel takes nothing"};
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
                 while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
                     TUserInput::Pump(5);
-                if (TUserInput::OpenDialogs() == 0)
-                    throw TFault{3, "no dialog"};
+                if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
                 // Typed into the dialog as a full path, so it does not depend on
                 // the folder the dialog happens to show.
                 if (command == "dialog") {
@@ -128,8 +126,7 @@ void TDriver::Run()
                 TUserInput::WaitIdle();
             } else {
                 Application->Post(Compile(command, rest, line));
-                if (!nowait)
-                    TUserInput::WaitIdle();
+                if (!nowait) TUserInput::WaitIdle();
             }
         } catch (const TFault &fault) {
             std::fprintf(stderr, "drive: line %d: %s\n", number, fault.Reason.c_str());
@@ -155,14 +152,11 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
     };
     const auto need = [&](const String &Name, auto *Kind) {
         using T = std::remove_pointer_t<decltype(Kind)>;
-        if (Name.empty())
-            throw TFault{2, Command + " needs a name"};
+        if (Name.empty()) throw TFault{2, Command + " needs a name"};
         TComponent *component = resolve(Name);
-        if (!component)
-            throw TFault{2, "unknown name " + Name};
+        if (!component) throw TFault{2, "unknown name " + Name};
         T *typed = dynamic_cast<T *>(component);
-        if (!typed)
-            throw TFault{2, Name + " cannot take " + Command};
+        if (!typed) throw TFault{2, Name + " cannot take " + Command};
         return typed;
     };
     const auto number = [&](const String &Text) {
@@ -185,8 +179,7 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         return out;
     };
     const auto report = [this, Line](bool Done) {
-        if (!Done)
-            Print("ignored: " + Line);
+        if (!Done) Print("ignored: " + Line);
     };
     const auto query = [this, Line](std::function<String()> Value) {
         return [this, Line, Value] { Print(Line + ": " + Value()); };
@@ -222,14 +215,12 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         String list;
         const String name = FirstWord(Rest, list);
         auto *form = need(name, static_cast<TForm *>(nullptr));
-        if (list.empty())
-            throw TFault{2, "drop needs a path"};
+        if (list.empty()) throw TFault{2, "drop needs a path"};
         std::vector<String> paths;
         for (std::size_t start = 0;;) {
             const auto bar = list.find('|', start);
             paths.push_back(list.substr(start, bar - start));
-            if (bar == String::npos)
-                break;
+            if (bar == String::npos) break;
             start = bar + 1;
         }
         return [=] { report(TUserInput::Drop(form, paths)); };
@@ -243,8 +234,7 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
                                                 : TUserInput::maRelease;
         return [=] { report(TUserInput::Mouse(control, action, x, y)); };
     }
-    if (Command == "echo")
-        return [this, Rest] { Print(Rest); };
+    if (Command == "echo") return [this, Rest] { Print(Rest); };
 
     // Queries.
     if (Command == "caption") {
@@ -254,14 +244,10 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
     if (Command == "text") {
         TComponent *component = need(words(1)[0], static_cast<TControl *>(nullptr));
         return query([component]() -> String {
-            if (auto *edit = dynamic_cast<TEdit *>(component))
-                return edit->Text;
-            if (auto *button = dynamic_cast<TBitBtn *>(component))
-                return button->Caption;
-            if (auto *label = dynamic_cast<TLabel *>(component))
-                return label->Caption;
-            if (auto *box = dynamic_cast<TCheckBox *>(component))
-                return box->Caption;
+            if (auto *edit = dynamic_cast<TEdit *>(component)) return edit->Text;
+            if (auto *button = dynamic_cast<TBitBtn *>(component)) return button->Caption;
+            if (auto *label = dynamic_cast<TLabel *>(component)) return label->Caption;
+            if (auto *box = dynamic_cast<TCheckBox *>(component)) return box->Caption;
             return "";
         });
     }
@@ -288,7 +274,8 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
                    std::to_string(height);
         };
         if (TComponent *component = resolve(name); auto *form = dynamic_cast<TForm *>(component))
-            return query([=] { return text(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight()); });
+            return query(
+                [=] { return text(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight()); });
         auto *control = need(name, static_cast<TControl *>(nullptr));
         return query([=] {
             return text(control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight());
@@ -305,7 +292,8 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         const auto args = words(3);
         const int r = number(args[0]), j = number(args[1]), k = number(args[2]);
         return query([=]() -> String {
-            if (r < 0 || j < 0 || k < 0 || r >= Form1->RecordCount || j >= Form1->RowCount || k >= Form1->ColumnCount)
+            if (r < 0 || j < 0 || k < 0 || r >= Form1->RecordCount || j >= Form1->RowCount ||
+                k >= Form1->ColumnCount)
                 return "none";
             char text[64];
             const auto end = std::to_chars(text, text + sizeof text, Form1->Samples[r][j][k]).ptr;
@@ -316,7 +304,8 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         words(0);
         return query([] {
             const TBitmap *picture = Form2->Image1->Picture();
-            return picture ? std::to_string(picture->Width()) + " " + std::to_string(picture->Height()) : "none";
+            return picture ? std::to_string(picture->Width()) + " " + std::to_string(picture->Height())
+                           : "none";
         });
     }
     if (Command == "pixel") {
@@ -324,8 +313,7 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         const int x = number(args[0]), y = number(args[1]);
         return query([=]() -> String {
             const TBitmap *picture = Form2->Image1->Picture();
-            if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height())
-                return "none";
+            if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height()) return "none";
             const TColor c = picture->Pixel(x, y);
             return Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
         });
@@ -334,18 +322,16 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
         words(0);
         return query([canvas]() -> String {
             TCanvas *c = canvas();
-            if (!c)
-                return "none";
-            return Hex(c->Pen->Color, 8) + " " + PenModeName(c->Pen->Mode) + " " + PenStyleName(c->Pen->Style) + " " +
-                   std::to_string(c->Pen->Width);
+            if (!c) return "none";
+            return Hex(c->Pen->Color, 8) + " " + PenModeName(c->Pen->Mode) + " " +
+                   PenStyleName(c->Pen->Style) + " " + std::to_string(c->Pen->Width);
         });
     }
     if (Command == "brush") {
         words(0);
         return query([canvas]() -> String {
             TCanvas *c = canvas();
-            if (!c)
-                return "none";
+            if (!c) return "none";
             return Hex(c->Brush->Color, 8) + " " + BrushStyleName(c->Brush->Style);
         });
     }
@@ -355,8 +341,7 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
             // What must hold whenever the program is idle.
             String faults;
             const int records = Form1->RecordCount, rows = Form1->RowCount, columns = Form1->ColumnCount;
-            if (records < 0 || rows < 0 || columns < 0 || !Form1->Samples)
-                faults += " store counts";
+            if (records < 0 || rows < 0 || columns < 0 || !Form1->Samples) faults += " store counts";
             const String caption = Form1->Caption;
             if (caption != "Tarnell") {
                 const auto first = caption.find("--");
@@ -365,19 +350,14 @@ std::function<void()> TDriver::Compile(const String &Command, const String &Rest
                     caption.substr(first + 2, second - first - 2) != std::to_string(columns - 1))
                     faults += " caption";
             }
-            if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled)
-                faults += " buttons";
-            if (bool(Form1->Enabled) == bool(Form3->Visible))
-                faults += " main window";
+            if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled) faults += " buttons";
+            if (bool(Form1->Enabled) == bool(Form3->Visible)) faults += " main window";
             return faults.empty() ? String("ok") : "FAILED" + faults;
         });
     }
     if (Command == "save") {
-        if (Rest.empty())
-            throw TFault{2, "save needs a path"};
-        return query([Rest]() -> String {
-            return Form2->Image1->SaveToFile(Rest) ? Rest : "failed";
-        });
+        if (Rest.empty()) throw TFault{2, "save needs a path"};
+        return query([Rest]() -> String { return Form2->Image1->SaveToFile(Rest) ? Rest : "failed"; });
     }
     throw TFault{2, "unknown command " + Command};
 }

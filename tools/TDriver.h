@@ -13,7 +13,7 @@ class TForm;
 // Runs a script of user actions and queries against the program in place of
 // its message loop, and answers the program's boxes. See README.md.
 class TDriver : public TAutomation {
-public:
+  public:
     explicit TDriver(std::istream &Script);
 
     void Run() override;
@@ -22,7 +22,7 @@ public:
 
     int ExitCode() const { return exitCode_; }
 
-private:
+  private:
     struct TFault {
         int Code;
         String Reason;

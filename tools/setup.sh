@@ -13,7 +13,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 packages="cmake g++ make pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-wqy-microhei xvfb x11-apps imagemagick openbox xdotool clang libclang-rt-14-dev locales"
+fonts-wqy-microhei xvfb x11-apps imagemagick openbox xdotool clang clang-format libclang-rt-14-dev locales"
 
 missing=""
 for package in $packages; do
@@ -52,6 +52,7 @@ run)
     exec build/tarnell
     ;;
 test)
+    tools/check-format.sh
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 // splitmix64: the same sequence on every platform for a seed.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t Seed) : State(Seed) {}
     std::uint64_t Next()
     {
@@ -49,13 +49,12 @@ public:
     }
     bool Chance(int Percent) { return Between(1, 100) <= Percent; }
     double Uniform() { return double(Next() >> 11) * 0x1p-53; }
-    template <class T>
-    const T &Pick(const std::vector<T> &Items)
+    template <class T> const T &Pick(const std::vector<T> &Items)
     {
         return Items[static_cast<std::size_t>(Between(0, static_cast<long long>(Items.size()) - 1))];
     }
 
-private:
+  private:
     std::uint64_t State;
 };
 
@@ -77,8 +76,8 @@ long long ParseNumber(const char *Option, const char *Text, long long Low, long 
     errno = 0;
     const long long value = std::strtoll(Text, &end, 10);
     if (errno != 0 || end == Text || *end != '\0' || value < Low || value > High)
-        Fail(std::string(Option) + " needs a whole number from " + std::to_string(Low) + " to " + std::to_string(High) +
-             ", not '" + Text + "'");
+        Fail(std::string(Option) + " needs a whole number from " + std::to_string(Low) + " to " +
+             std::to_string(High) + ", not '" + Text + "'");
     return value;
 }
 
@@ -88,8 +87,7 @@ Options ParseOptions(int argc, char **argv)
     bool seeded = false, counted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (i + 1 >= argc)
-            Fail("usage: tarnell-monkey --seed S --steps N [--data DIR]");
+        if (i + 1 >= argc) Fail("usage: tarnell-monkey --seed S --steps N [--data DIR]");
         const char *value = argv[++i];
         if (argument == "--seed") {
             options.Seed = std::uint64_t(ParseNumber("--seed", value, 0, INT64_MAX));
@@ -102,8 +100,7 @@ Options ParseOptions(int argc, char **argv)
         else
             Fail("unknown option " + argument);
     }
-    if (!seeded || !counted)
-        Fail("usage: tarnell-monkey --seed S --steps N [--data DIR]");
+    if (!seeded || !counted) Fail("usage: tarnell-monkey --seed S --steps N [--data DIR]");
     return options;
 }
 
@@ -139,13 +136,15 @@ std::string GoodFile(Random &Rnd, const Shape &Size, bool GapAfterLast)
             std::snprintf(field, sizeof field, "%7.2f", x);
             text += field;
             for (std::size_t k = 0; k < level.size(); ++k) {
-                std::snprintf(field, sizeof field, "%12.4e", level[k] + slope[k] * x + 5e-5 * (Rnd.Uniform() - 0.5));
+                std::snprintf(field, sizeof field, "%12.4e",
+                              level[k] + slope[k] * x + 5e-5 * (Rnd.Uniform() - 0.5));
                 text += field;
             }
             text += "\r\n";
         }
         if (n < Size.Records || GapAfterLast) {
-            std::snprintf(field, sizeof field, "%-32s\r\n", ("-- end of record " + std::to_string(n)).c_str());
+            std::snprintf(field, sizeof field, "%-32s\r\n",
+                          ("-- end of record " + std::to_string(n)).c_str());
             text += field;
         }
     }
@@ -153,17 +152,15 @@ std::string GoodFile(Random &Rnd, const Shape &Size, bool GapAfterLast)
 }
 
 // Number texts that a data file should not hold, of any width.
-const std::vector<std::string> BadNumbers = {"abc",  "1e39", "-1e39",      "nan", "inf",   "-inf",   "1e-50",  "-",
-                                             ".",    "1e",   "1.5E+",      "+-1", "0x1p3", "1e4000", "--1.0",  "1,5",
-                                             "\x01", "\xff", "9.9999e+99", "e5",  "1.2.3", "",       "1e-4000"};
+const std::vector<std::string> BadNumbers = {
+    "abc",   "1e39",   "-1e39", "nan", "inf",  "-inf", "1e-50",      "-",  ".",     "1e", "1.5E+",  "+-1",
+    "0x1p3", "1e4000", "--1.0", "1,5", "\x01", "\xff", "9.9999e+99", "e5", "1.2.3", "",   "1e-4000"};
 
 std::string BadNumber(Random &Rnd)
 {
     const long long roll = Rnd.Between(1, 100);
-    if (roll <= 5)
-        return std::string(120, '9'); // more digits than any float holds
-    if (roll <= 10)
-        return "0." + std::string(60, '0') + "1";
+    if (roll <= 5) return std::string(120, '9'); // more digits than any float holds
+    if (roll <= 10) return "0." + std::string(60, '0') + "1";
     return Rnd.Pick(BadNumbers);
 }
 
@@ -190,7 +187,7 @@ void ReplaceNumber(std::string &Text, long long Index, const std::string &Junk)
 }
 
 class DataSet {
-public:
+  public:
     std::vector<std::string> Good, Damaged, Missing, Odd;
     std::string Folder;
 
@@ -198,11 +195,9 @@ public:
     {
         std::error_code error;
         fs::create_directories(Dir, error);
-        if (error)
-            Fail("cannot create " + Dir + ": " + error.message());
+        if (error) Fail("cannot create " + Dir + ": " + error.message());
         Folder = fs::absolute(Dir).lexically_normal().string();
-        if (!Folder.empty() && Folder.back() == '/')
-            Folder.pop_back();
+        if (!Folder.empty() && Folder.back() == '/') Folder.pop_back();
 
         // Good files: small ones of several shapes, and names a shell could give.
         const std::vector<Shape> shapes = {{1, 2, 1},  {3, 20, 3}, {12, 30, 2}, {5, 40, 8},
@@ -248,8 +243,8 @@ public:
             text.replace(static_cast<std::size_t>(Rnd.Chance(50) ? 118 : 122), 4, Rnd.Pick(fields));
             damaged(text);
         }
-        for (const char *both : {"   0   0", "   1   0", "  12   0", "   1   1", "-999 999", " 999-999", "9999  99",
-                                 "12345678", "99999999"}) {
+        for (const char *both : {"   0   0", "   1   0", "  12   0", "   1   1", "-999 999", " 999-999",
+                                 "9999  99", "12345678", "99999999"}) {
             std::string text = body();
             text.replace(118, 8, both);
             damaged(text);
@@ -280,8 +275,7 @@ public:
             // Line ends of one byte: every record after the first starts off its offset.
             std::string text;
             for (char c : bodies[2])
-                if (c != '\r')
-                    text += c;
+                if (c != '\r') text += c;
             damaged(text);
         }
         {
@@ -291,8 +285,8 @@ public:
             damaged(text);
         }
 
-        Missing = {Folder + "/missing.dat", Folder + "/no such folder/missing.dat", Folder + "/good-1.dat.bak",
-                   "no-such-file.dat"};
+        Missing = {Folder + "/missing.dat", Folder + "/no such folder/missing.dat",
+                   Folder + "/good-1.dat.bak", "no-such-file.dat"};
         fs::create_directories(Folder + "/folder", error);
         Odd = {Folder, Folder + "/folder", "/dev/null"};
         LongPaths(bodies[0]);
@@ -302,25 +296,24 @@ public:
     std::string AnyFile(Random &Rnd, bool OddToo) const
     {
         const long long roll = Rnd.Between(1, 100);
-        if (!Good.empty() && roll <= 45)
-            return Rnd.Pick(Good);
-        if (!Damaged.empty() && roll <= 80)
-            return Rnd.Pick(Damaged);
-        if (OddToo && roll <= 88)
-            return Rnd.Pick(Odd);
+        if (!Good.empty() && roll <= 45) return Rnd.Pick(Good);
+        if (!Damaged.empty() && roll <= 80) return Rnd.Pick(Damaged);
+        if (OddToo && roll <= 88) return Rnd.Pick(Odd);
         return Rnd.Pick(Missing);
     }
 
-    std::string Save(Random &Rnd) const { return Folder + "/plot-" + std::to_string(Rnd.Between(0, 3)) + ".png"; }
+    std::string Save(Random &Rnd) const
+    {
+        return Folder + "/plot-" + std::to_string(Rnd.Between(0, 3)) + ".png";
+    }
 
-private:
+  private:
     std::string Put(const std::string &Name, const std::string &Text)
     {
         const std::string path = Folder + "/" + Name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-        if (!out)
-            Fail("cannot write " + path);
+        if (!out) Fail("cannot write " + path);
         return path;
     }
 
@@ -330,14 +323,12 @@ private:
     {
         for (std::size_t length : {259, 260, 300}) {
             std::string dir = Folder + "/long";
-            if (dir.size() + 20 > length)
-                return;
+            if (dir.size() + 20 > length) return;
             while (length - dir.size() > 120)
                 dir += "/" + std::string(100, 'd');
             std::error_code error;
             fs::create_directories(dir, error);
-            if (error)
-                return;
+            if (error) return;
             std::string name = "/" + std::string(length - dir.size() - 5, 'f') + ".dat";
             Good.push_back(Put(dir.substr(Folder.size() + 1) + name, Text));
         }
@@ -358,8 +349,9 @@ const std::vector<std::string> OddSelectionTexts = {
     "1 2", "-",    "+",          "12abc",      "٣",           "\t1",         "007",
     "-0"};
 
-const std::vector<std::string> ViewTexts = {"1",   "1",    "1",   "2",   "0.5", "0",    "0",   "0",  "-1", "10",  "100",
-                                            "750", "-750", "500", "240", "300", "1e-3", "1e3", "5.", ".5", "0.25"};
+const std::vector<std::string> ViewTexts = {"1",   "1",   "1",    "2",   "0.5", "0",    "0",
+                                            "0",   "-1",  "10",   "100", "750", "-750", "500",
+                                            "240", "300", "1e-3", "1e3", "5.",  ".5",   "0.25"};
 const std::vector<std::string> OddViewTexts = {
     "",      "abc",   "1e38",   "3.4e38",     "3.5e38", "1e39",   "-1e39",
     "1e-40", "1e-46", "1e308",  "1e309",      "1e5000", "NaN",    "INF",
@@ -375,7 +367,7 @@ const std::vector<std::string> ViewEdits = {"Form3.Edit1", "Form3.Edit2", "Form3
 // ---------------------------------------------------------------------------
 
 class Monkey {
-public:
+  public:
     Monkey(const Options &Opts, Random &Rnd, const DataSet &Data, bool HaveData)
         : opts_(Opts), rnd_(Rnd), data_(Data), haveData_(HaveData)
     {
@@ -383,7 +375,8 @@ public:
 
     void Run()
     {
-        Out("# tarnell-monkey --seed " + std::to_string(opts_.Seed) + " --steps " + std::to_string(opts_.Steps));
+        Out("# tarnell-monkey --seed " + std::to_string(opts_.Seed) + " --steps " +
+            std::to_string(opts_.Steps));
         Out("check");
         long long nextMark = 0;
         while (actions_ < opts_.Steps) {
@@ -396,7 +389,7 @@ public:
         Finish();
     }
 
-private:
+  private:
     // What the script has made of the program so far.
     bool settingsShown_ = false; // the settings dialog, which disables the main window
     bool plotShown_ = false;     // roughly: only steers the choice of mouse actions
@@ -426,15 +419,13 @@ private:
     void ClickOpen(bool Nowait = false)
     {
         Act("click Form1.BitBtn1", Nowait);
-        if (!settingsShown_)
-            ++dialogs_;
+        if (!settingsShown_) ++dialogs_;
     }
 
     void ClickPlot(bool Nowait = false)
     {
         Act("click Form1.BitBtn2", Nowait);
-        if (settingsShown_)
-            return;
+        if (settingsShown_) return;
         if (fileNamed_)
             plotShown_ = true;
         else
@@ -473,8 +464,7 @@ private:
         const long long target = rnd_.Between(1, 100);
         const std::string form = target <= 90 ? "Form1" : target <= 95 ? "Form2" : "Form3";
         Act("drop " + form + " " + paths, Nowait);
-        if (form == "Form1" && !settingsShown_ && local)
-            fileNamed_ = true;
+        if (form == "Form1" && !settingsShown_ && local) fileNamed_ = true;
     }
 
     void TypeSelection(bool Nowait = false)
@@ -599,10 +589,11 @@ private:
         if (roll <= 60)
             Out(rnd_.Pick(plain));
         else if (roll <= 80)
-            Out("sample " + std::to_string(rnd_.Between(-1, 40)) + " " + std::to_string(rnd_.Between(-1, 45)) + " " +
-                std::to_string(rnd_.Between(-1, 9)));
+            Out("sample " + std::to_string(rnd_.Between(-1, 40)) + " " +
+                std::to_string(rnd_.Between(-1, 45)) + " " + std::to_string(rnd_.Between(-1, 9)));
         else if (roll <= 97 || !haveData_)
-            Out("pixel " + std::to_string(rnd_.Between(-2, 801)) + " " + std::to_string(rnd_.Between(-2, 601)));
+            Out("pixel " + std::to_string(rnd_.Between(-2, 801)) + " " +
+                std::to_string(rnd_.Between(-2, 601)));
         else
             Out("save " + data_.Save(rnd_));
     }
@@ -795,8 +786,7 @@ private:
             return;
         } else {
             Query();
-            if (rnd_.Chance(50))
-                Query();
+            if (rnd_.Chance(50)) Query();
         }
         Check();
     }
@@ -812,8 +802,7 @@ private:
         Out("echo end");
         const long long roll = rnd_.Between(1, 100);
         if (roll <= 30) {
-            if (fileNamed_ && !settingsShown_ && rnd_.Chance(60))
-                ClickPlot(true);
+            if (fileNamed_ && !settingsShown_ && rnd_.Chance(60)) ClickPlot(true);
             Act("close Form1");
         }
     }
@@ -830,8 +819,7 @@ int main(int argc, char **argv)
         data.Write(options.Data, random);
     else
         data.Missing = {"/nonexistent/missing.dat", "no-such-file.dat"};
-    if (data.Odd.empty())
-        data.Odd = {"/dev/null"};
+    if (data.Odd.empty()) data.Odd = {"/dev/null"};
     Monkey(options, random, data, !options.Data.empty()).Run();
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

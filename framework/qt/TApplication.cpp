@@ -39,12 +39,10 @@ void RunPosted()
     std::function<void()> call;
     {
         std::lock_guard lock(g_postLock);
-        if (g_posts.empty())
-            return;
+        if (g_posts.empty()) return;
         call = std::move(g_posts.front());
         g_posts.pop_front();
-        if (!g_posts.empty())
-            g_wake->start();
+        if (!g_posts.empty()) g_wake->start();
     }
     --g_pendingPosts;
     Application->Deliver(call);
@@ -58,14 +56,16 @@ char *g_argv[] = {g_arg0, nullptr};
 // A program that never ran its loop still joins its threads at exit; the
 // display is left to the process's end, since some of its own statics may
 // already be gone by then.
-void FinalizeAtExit() { TThread::ReleaseAll(); }
+void FinalizeAtExit()
+{
+    TThread::ReleaseAll();
+}
 
 // A scripted run prints only what its script asks for; the display
 // library's notes about the platform it runs on are not part of that.
 void QuietMessages(QtMsgType Type, const QMessageLogContext &, const QString &Message)
 {
-    if (Type == QtCriticalMsg || Type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(Message));
+    if (Type == QtCriticalMsg || Type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(Message));
 }
 
 } // namespace
@@ -75,26 +75,33 @@ TApplication *Application = new TApplication;
 #if defined(__SANITIZE_ADDRESS__)
 // The font and desktop-bus libraries keep caches for the life of the process;
 // under the leak checker they are not the program's leaks.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 #endif
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
-void TApplication::InstallAutomation(TAutomation *Automation) { g_automation = Automation; }
+void TApplication::InstallAutomation(TAutomation *Automation)
+{
+    g_automation = Automation;
+}
 
-TAutomation *TApplication::Automation() { return g_automation; }
+TAutomation *TApplication::Automation()
+{
+    return g_automation;
+}
 
 void TApplication::Initialize()
 {
-    if (g_qt)
-        return;
+    if (g_qt) return;
     // A scripted run has no display of its own.
     if (g_automation) {
         // Offscreen unless the caller chose a platform, e.g. xcb to watch a script run.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);
@@ -109,8 +116,7 @@ void TApplication::Initialize()
 void TApplication::SetTitle(String Value)
 {
     title_ = std::move(Value);
-    if (g_qt)
-        QApplication::setApplicationName(ToQt(title_));
+    if (g_qt) QApplication::setApplicationName(ToQt(title_));
 }
 
 void TApplication::AddForm(TForm *Form, const char *Resource, const char *Text)
@@ -122,8 +128,7 @@ void TApplication::AddForm(TForm *Form, const char *Resource, const char *Text)
 void TApplication::Run()
 {
     TForm *main = MainForm();
-    if (!main)
-        return;
+    if (!main) return;
     main->Visible = true;
     if (g_automation)
         g_automation->Run();
@@ -142,19 +147,16 @@ void TApplication::ProcessMessages()
 
 void TApplication::Terminate()
 {
-    if (terminated_)
-        return;
+    if (terminated_) return;
     terminated_ = true;
     for (TForm *form : forms_)
-        if (form->Visible)
-            form->Hide();
+        if (form->Visible) form->Hide();
     QCoreApplication::quit();
 }
 
 int TApplication::MessageBox(const String &Text, const String &Caption, int Flags)
 {
-    if (g_automation)
-        return g_automation->QuestionBox(Text, Caption, Flags);
+    if (g_automation) return g_automation->QuestionBox(Text, Caption, Flags);
     QMessageBox box(QMessageBox::NoIcon, ToQt(Caption), ToQt(Text), QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
     if ((Flags & 0x0F) == MB_OKCANCEL) {
@@ -165,8 +167,7 @@ int TApplication::MessageBox(const String &Text, const String &Caption, int Flag
     } else {
         box.addButton(QMessageBox::Ok);
     }
-    if (Flags & MB_ICONSTOP)
-        box.setIcon(QMessageBox::Critical);
+    if (Flags & MB_ICONSTOP) box.setIcon(QMessageBox::Critical);
     return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
 }
 
@@ -216,8 +217,7 @@ void TApplication::Post(std::function<void()> Call)
 {
     {
         std::lock_guard lock(g_postLock);
-        if (g_closed || !g_qt)
-            return;
+        if (g_closed || !g_qt) return;
         g_posts.push_back(std::move(Call));
         ++g_pendingPosts;
     }
@@ -227,12 +227,14 @@ void TApplication::Post(std::function<void()> Call)
         QMetaObject::invokeMethod(g_wake, "start", Qt::QueuedConnection);
 }
 
-int TApplication::PendingPosts() const { return g_pendingPosts; }
+int TApplication::PendingPosts() const
+{
+    return g_pendingPosts;
+}
 
 void TApplication::Finalize()
 {
-    if (finalized_)
-        return;
+    if (finalized_) return;
     finalized_ = true;
     // Workers still waiting for a dialog or the main thread are let go first,
     // then joined, so none outlives the display.

@@ -7,7 +7,10 @@
 #include "TWidgetPeer.h"
 
 namespace {
-QPushButton *Button(const TBitBtn *Control) { return static_cast<QPushButton *>(Control->Peer()->Widget.data()); }
+QPushButton *Button(const TBitBtn *Control)
+{
+    return static_cast<QPushButton *>(Control->Peer()->Widget.data());
+}
 } // namespace
 
 void TBitBtn::CreatePeer(TForm *Form)
@@ -17,20 +20,24 @@ void TBitBtn::CreatePeer(TForm *Form)
     button->setAutoDefault(false);
     button->setDefault(false);
     QObject::connect(button, &QPushButton::clicked, [this] {
-        if (OnClick)
-            Application->Deliver([this] { OnClick(this); });
+        if (OnClick) Application->Deliver([this] { OnClick(this); });
     });
     AttachPeer(Form, std::make_unique<TWidgetPeer>(button, false));
 }
 
-String TBitBtn::GetCaption() const { return FromQt(Button(this)->text()); }
+String TBitBtn::GetCaption() const
+{
+    return FromQt(Button(this)->text());
+}
 
-void TBitBtn::SetCaption(String Value) { Button(this)->setText(ToQt(Value)); }
+void TBitBtn::SetCaption(String Value)
+{
+    Button(this)->setText(ToQt(Value));
+}
 
 void TBitBtn::Click()
 {
-    if (OnClick)
-        OnClick(this);
+    if (OnClick) OnClick(this);
 }
 
 void TBitBtn::SetStoredProperty(const String &PropName, const String &Value)

@@ -28,25 +28,55 @@ void TControl::SetEnabled(bool Value)
     peer_->Widget->setEnabled(Value);
 }
 
-bool TControl::GetVisible() const { return !peer_->Widget->isHidden(); }
+bool TControl::GetVisible() const
+{
+    return !peer_->Widget->isHidden();
+}
 
-void TControl::SetVisible(bool Value) { peer_->Widget->setVisible(Value); }
+void TControl::SetVisible(bool Value)
+{
+    peer_->Widget->setVisible(Value);
+}
 
-int TControl::GetLeft() const { return peer_->Widget->x(); }
+int TControl::GetLeft() const
+{
+    return peer_->Widget->x();
+}
 
-void TControl::SetLeft(int Value) { peer_->Widget->move(Value, peer_->Widget->y()); }
+void TControl::SetLeft(int Value)
+{
+    peer_->Widget->move(Value, peer_->Widget->y());
+}
 
-int TControl::GetTop() const { return peer_->Widget->y(); }
+int TControl::GetTop() const
+{
+    return peer_->Widget->y();
+}
 
-void TControl::SetTop(int Value) { peer_->Widget->move(peer_->Widget->x(), Value); }
+void TControl::SetTop(int Value)
+{
+    peer_->Widget->move(peer_->Widget->x(), Value);
+}
 
-int TControl::GetWidth() const { return peer_->Widget->width(); }
+int TControl::GetWidth() const
+{
+    return peer_->Widget->width();
+}
 
-void TControl::SetWidth(int Value) { peer_->Widget->resize(Value, peer_->Widget->height()); }
+void TControl::SetWidth(int Value)
+{
+    peer_->Widget->resize(Value, peer_->Widget->height());
+}
 
-int TControl::GetHeight() const { return peer_->Widget->height(); }
+int TControl::GetHeight() const
+{
+    return peer_->Widget->height();
+}
 
-void TControl::SetHeight(int Value) { peer_->Widget->resize(peer_->Widget->width(), Value); }
+void TControl::SetHeight(int Value)
+{
+    peer_->Widget->resize(peer_->Widget->width(), Value);
+}
 
 void TControl::SetHint(String Value)
 {
@@ -75,8 +105,7 @@ void TControl::SetStoredProperty(const String &PropName, const String &Value)
     else if (PropName == "TabOrder")
         peer_->Widget->setProperty("tarnellTabOrder", TFormLayout::IntValue("", item));
     else if (PropName == "ImeMode") {
-        if (Value != "imClose")
-            throw Exception("unsupported input method mode " + Value);
+        if (Value != "imClose") throw Exception("unsupported input method mode " + Value);
         // Numbers only: no input method composing text in the edit.
         peer_->Widget->setAttribute(Qt::WA_InputMethodEnabled, false);
     } else if (PropName == "ShowHint" || PropName == "ParentShowHint")

@@ -7,7 +7,10 @@
 #include "TWidgetPeer.h"
 
 namespace {
-QLineEdit *LineEdit(const TEdit *Control) { return static_cast<QLineEdit *>(Control->Peer()->Widget.data()); }
+QLineEdit *LineEdit(const TEdit *Control)
+{
+    return static_cast<QLineEdit *>(Control->Peer()->Widget.data());
+}
 } // namespace
 
 void TEdit::CreatePeer(TForm *Form)
@@ -15,15 +18,20 @@ void TEdit::CreatePeer(TForm *Form)
     auto *edit = new QLineEdit(Form->Peer()->Widget);
     // Every change of the text, by the user or by code, reports OnChange.
     QObject::connect(edit, &QLineEdit::textChanged, [this] {
-        if (OnChange)
-            Application->Deliver([this] { OnChange(this); });
+        if (OnChange) Application->Deliver([this] { OnChange(this); });
     });
     AttachPeer(Form, std::make_unique<TWidgetPeer>(edit, false));
 }
 
-String TEdit::GetText() const { return FromQt(LineEdit(this)->text()); }
+String TEdit::GetText() const
+{
+    return FromQt(LineEdit(this)->text());
+}
 
-void TEdit::SetText(String Value) { LineEdit(this)->setText(ToQt(Value)); }
+void TEdit::SetText(String Value)
+{
+    LineEdit(this)->setText(ToQt(Value));
+}
 
 void TEdit::SetStoredProperty(const String &PropName, const String &Value)
 {

@@ -37,7 +37,10 @@ const std::map<String, TFactory> &Factories()
     return factories;
 }
 
-QWidget *Window(const TForm *Form) { return Form->Peer()->Widget; }
+QWidget *Window(const TForm *Form)
+{
+    return Form->Peer()->Widget;
+}
 
 } // namespace
 
@@ -77,8 +80,7 @@ void TForm::LoadStoredLayout(const char *Resource, const char *Text)
         TComponent *component = factory->second(this);
         components_.emplace_back(component);
         component->Name = node.Name;
-        if (auto *control = dynamic_cast<TControl *>(component))
-            control->CreatePeer(this);
+        if (auto *control = dynamic_cast<TControl *>(component)) control->CreatePeer(this);
         for (const TFormLayout::TItem &item : node.Items) {
             try {
                 if (item.Name.rfind("On", 0) == 0)
@@ -94,11 +96,9 @@ void TForm::LoadStoredLayout(const char *Resource, const char *Text)
             throw Exception(at(node.Line) + node.Name + " is not of the kind its form declares");
     }
     for (const auto &[fieldName, bind] : fields_)
-        if (!FindComponent(fieldName))
-            throw Exception(String(Resource) + ": the layout has no " + fieldName);
+        if (!FindComponent(fieldName)) throw Exception(String(Resource) + ": the layout has no " + fieldName);
     ApplyFormStyle();
-    if (OnCreate)
-        OnCreate(this);
+    if (OnCreate) OnCreate(this);
 }
 
 const TPublishedHandler *TForm::FindHandler(const String &HandlerName) const
@@ -110,8 +110,7 @@ const TPublishedHandler *TForm::FindHandler(const String &HandlerName) const
 TComponent *TForm::FindComponent(const String &ComponentName) const
 {
     for (const auto &component : components_)
-        if (component->Name == ComponentName)
-            return component.get();
+        if (component->Name == ComponentName) return component.get();
     return nullptr;
 }
 
@@ -162,8 +161,7 @@ void TForm::SetStoredProperty(const String &PropName, const String &Value)
         else if (Value != "fsNormal")
             throw Exception("unknown form style " + Value);
     } else if (PropName == "Color") {
-        if (Value != "clBtnFace")
-            throw Exception("unsupported form colour " + Value);
+        if (Value != "clBtnFace") throw Exception("unsupported form colour " + Value);
     } else if (PropName == "FontName") {
         QFont font = window->font();
         font.setFamilies({ToQt(Value), QStringLiteral("Sans Serif")});
@@ -181,7 +179,10 @@ void TForm::SetStoredProperty(const String &PropName, const String &Value)
     }
 }
 
-void TForm::LayoutFault(const String &Message) { throw Exception(Message); }
+void TForm::LayoutFault(const String &Message)
+{
+    throw Exception(Message);
+}
 
 void TForm::BindStoredEvent(const String &Event, const String &Handler)
 {
@@ -202,14 +203,10 @@ void TForm::ApplyFormStyle()
     QWidget *window = Window(this);
     Qt::WindowFlags flags = toolWindow_ ? Qt::Tool : Qt::Window;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closeButton_)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (minimizeButton_ && !toolWindow_)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (maximizeButton_ && sizeable_ && !toolWindow_)
-        flags |= Qt::WindowMaximizeButtonHint;
-    if (stayOnTop_)
-        flags |= Qt::WindowStaysOnTopHint;
+    if (closeButton_) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (minimizeButton_ && !toolWindow_) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximizeButton_ && sizeable_ && !toolWindow_) flags |= Qt::WindowMaximizeButtonHint;
+    if (stayOnTop_) flags |= Qt::WindowStaysOnTopHint;
     const QPoint position = window->pos();
     window->setWindowFlags(flags);
     window->move(position);
@@ -248,16 +245,17 @@ void TForm::Show()
     Activated();
 }
 
-void TForm::Hide() { Window(this)->hide(); }
+void TForm::Hide()
+{
+    Window(this)->hide();
+}
 
 void TForm::Close()
 {
     const bool isMain = this == Application->MainForm();
     TCloseAction action = isMain ? caFree : caHide;
-    if (OnClose)
-        OnClose(this, action);
-    if (action == caNone)
-        return;
+    if (OnClose) OnClose(this, action);
+    if (action == caNone) return;
     if (isMain)
         Application->Terminate();
     else if (action == caMinimize)
@@ -266,54 +264,82 @@ void TForm::Close()
         Hide();
 }
 
-bool TForm::GetVisible() const { return Window(this)->isVisible(); }
+bool TForm::GetVisible() const
+{
+    return Window(this)->isVisible();
+}
 
 void TForm::SetVisible(bool Value)
 {
     QWidget *window = Window(this);
-    if (Value == window->isVisible())
-        return;
+    if (Value == window->isVisible()) return;
     if (Value) {
-        if (OnShow)
-            OnShow(this);
+        if (OnShow) OnShow(this);
         window->show();
     } else {
         window->hide();
     }
 }
 
-bool TForm::GetEnabled() const { return Window(this)->isEnabled(); }
+bool TForm::GetEnabled() const
+{
+    return Window(this)->isEnabled();
+}
 
-void TForm::SetEnabled(bool Value) { Window(this)->setEnabled(Value); }
+void TForm::SetEnabled(bool Value)
+{
+    Window(this)->setEnabled(Value);
+}
 
-String TForm::GetCaption() const { return FromQt(Window(this)->windowTitle()); }
+String TForm::GetCaption() const
+{
+    return FromQt(Window(this)->windowTitle());
+}
 
-void TForm::SetCaption(String Value) { Window(this)->setWindowTitle(ToQt(Value)); }
+void TForm::SetCaption(String Value)
+{
+    Window(this)->setWindowTitle(ToQt(Value));
+}
 
-int TForm::GetLeft() const { return Window(this)->frameGeometry().x(); }
+int TForm::GetLeft() const
+{
+    return Window(this)->frameGeometry().x();
+}
 
-void TForm::SetLeft(int Value) { Window(this)->move(Value, GetTop()); }
+void TForm::SetLeft(int Value)
+{
+    Window(this)->move(Value, GetTop());
+}
 
-int TForm::GetTop() const { return Window(this)->frameGeometry().y(); }
+int TForm::GetTop() const
+{
+    return Window(this)->frameGeometry().y();
+}
 
-void TForm::SetTop(int Value) { Window(this)->move(GetLeft(), Value); }
+void TForm::SetTop(int Value)
+{
+    Window(this)->move(GetLeft(), Value);
+}
 
-int TForm::GetWidth() const { return Window(this)->frameGeometry().width(); }
+int TForm::GetWidth() const
+{
+    return Window(this)->frameGeometry().width();
+}
 
-int TForm::GetHeight() const { return Window(this)->frameGeometry().height(); }
+int TForm::GetHeight() const
+{
+    return Window(this)->frameGeometry().height();
+}
 
 void TForm::Dispatch(TMessage &Message)
 {
     // A form that takes no drops still releases them.
-    if (Message.Msg == WM_DROPFILES)
-        DragFinish(reinterpret_cast<HDROP>(Message.WParam));
+    if (Message.Msg == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(Message.WParam));
 }
 
 void TForm::Activated()
 {
-    if (Application->ActiveForm() == this)
-        return;
+    if (Application->ActiveForm() == this) return;
     Application->SetActiveForm(this);
-    if (OnActivate)
-        OnActivate(this);
+    if (OnActivate) OnActivate(this);
 }

@@ -30,8 +30,7 @@ void TFormWindow::changeEvent(QEvent *Event)
 void TFormWindow::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
-    if (ClientFill)
-        ClientFill->setGeometry(rect());
+    if (ClientFill) ClientFill->setGeometry(rect());
 }
 
 namespace {
@@ -40,11 +39,9 @@ namespace {
 std::vector<String> DroppedPaths(const QMimeData *Data)
 {
     std::vector<String> paths;
-    if (!Data || !Data->hasUrls())
-        return paths;
+    if (!Data || !Data->hasUrls()) return paths;
     for (const QUrl &url : Data->urls())
-        if (url.isLocalFile())
-            paths.push_back(FromQt(url.toLocalFile()));
+        if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
     return paths;
 }
 
@@ -52,21 +49,18 @@ std::vector<String> DroppedPaths(const QMimeData *Data)
 
 void TFormWindow::dragEnterEvent(QDragEnterEvent *Event)
 {
-    if (!DroppedPaths(Event->mimeData()).empty())
-        Event->acceptProposedAction();
+    if (!DroppedPaths(Event->mimeData()).empty()) Event->acceptProposedAction();
 }
 
 void TFormWindow::dragMoveEvent(QDragMoveEvent *Event)
 {
-    if (!DroppedPaths(Event->mimeData()).empty())
-        Event->acceptProposedAction();
+    if (!DroppedPaths(Event->mimeData()).empty()) Event->acceptProposedAction();
 }
 
 void TFormWindow::dropEvent(QDropEvent *Event)
 {
     std::vector<String> paths = DroppedPaths(Event->mimeData());
-    if (paths.empty())
-        return;
+    if (paths.empty()) return;
     Event->acceptProposedAction();
     auto *drop = new TDropFiles{std::move(paths)};
     TMessage message;

@@ -7,12 +7,12 @@ class TForm;
 // The top-level window of a form: routes closing, activation and file drops
 // to the form, and keeps an alClient image filling the client area.
 class TFormWindow : public QWidget {
-public:
+  public:
     explicit TFormWindow(TForm *Form);
 
     QWidget *ClientFill = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *Event) override;
     void changeEvent(QEvent *Event) override;
     void resizeEvent(QResizeEvent *Event) override;
@@ -20,6 +20,6 @@ protected:
     void dragMoveEvent(QDragMoveEvent *Event) override;
     void dropEvent(QDropEvent *Event) override;
 
-private:
+  private:
     TForm *form_;
 };

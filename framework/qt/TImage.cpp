@@ -22,14 +22,12 @@ void TImage::CreatePeer(TForm *Form)
     // Ctrl+S keeps a copy of the picture; nothing else of the window changes.
     auto *save = new QShortcut(QKeySequence::Save, window);
     QObject::connect(save, &QShortcut::activated, window, [this, window] {
-        if (!bitmap_)
-            return;
-        QString path = QFileDialog::getSaveFileName(window, QStringLiteral("Save picture"), QStringLiteral("plot.png"),
-                                                    QStringLiteral("PNG images (*.png)"));
-        if (path.isEmpty())
-            return;
-        if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-            path += QStringLiteral(".png");
+        if (!bitmap_) return;
+        QString path =
+            QFileDialog::getSaveFileName(window, QStringLiteral("Save picture"), QStringLiteral("plot.png"),
+                                         QStringLiteral("PNG images (*.png)"));
+        if (path.isEmpty()) return;
+        if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
         if (!SaveToFile(FromQt(path)))
             Application->Deliver([&] { throw Exception("Cannot write " + FromQt(path)); });
     });
@@ -51,13 +49,11 @@ void TImage::SetStoredProperty(const String &PropName, const String &Value)
 {
     const TFormLayout::TItem item{PropName, Value, 0};
     if (PropName == "Align") {
-        if (Value != "alClient")
-            throw Exception("unsupported alignment " + Value);
+        if (Value != "alClient") throw Exception("unsupported alignment " + Value);
         static_cast<TFormWindow *>(ParentForm()->Peer()->Widget.data())->ClientFill = Peer()->Widget;
     } else if (PropName == "Stretch") {
         // The picture is always shown stretched to the control.
-        if (!TFormLayout::BoolValue("", item))
-            throw Exception("an image must stretch its picture");
+        if (!TFormLayout::BoolValue("", item)) throw Exception("an image must stretch its picture");
     } else if (PropName == "Center" || PropName == "AutoSize" || PropName == "IncrementalDisplay") {
         // No visible effect while the control fills its window and stretches.
         TFormLayout::BoolValue("", item);
@@ -80,9 +76,8 @@ void TImage::BindStoredEvent(const String &Event, const String &Handler)
 
 bool TImage::SaveToFile(const String &Path) const
 {
-    if (!bitmap_)
-        return false;
-    const QImage picture(reinterpret_cast<const uchar *>(bitmap_->Bits()), bitmap_->Width(), bitmap_->Height(),
-                         bitmap_->Width() * 4, QImage::Format_RGB32);
+    if (!bitmap_) return false;
+    const QImage picture(reinterpret_cast<const uchar *>(bitmap_->Bits()), bitmap_->Width(),
+                         bitmap_->Height(), bitmap_->Width() * 4, QImage::Format_RGB32);
     return picture.save(ToQt(Path), "PNG");
 }

@@ -21,8 +21,7 @@ TImageWidget::TImageWidget(TImage *Image, QWidget *Parent) : QWidget(Parent), im
 
 void TImageWidget::MarkDirty()
 {
-    if (dirty_)
-        return;
+    if (dirty_) return;
     dirty_ = true;
     constexpr qint64 frame = 16;
     const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : frame;
@@ -38,8 +37,7 @@ void TImageWidget::paintEvent(QPaintEvent *)
     sincePaint_.start();
     image_->PictureShown();
     const TBitmap *bitmap = image_->Picture();
-    if (!bitmap)
-        return;
+    if (!bitmap) return;
     // The bitmap's words are already in the display's pixel format.
     const QImage picture(reinterpret_cast<const uchar *>(bitmap->Bits()), bitmap->Width(), bitmap->Height(),
                          bitmap->Width() * 4, QImage::Format_RGB32);
@@ -67,19 +65,13 @@ TShiftState ShiftOf(const QMouseEvent *Event)
 {
     TShiftState shift = 0;
     const Qt::KeyboardModifiers keys = Event->modifiers();
-    if (keys & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (keys & Qt::AltModifier)
-        shift |= ssAlt;
-    if (keys & Qt::ControlModifier)
-        shift |= ssCtrl;
+    if (keys & Qt::ShiftModifier) shift |= ssShift;
+    if (keys & Qt::AltModifier) shift |= ssAlt;
+    if (keys & Qt::ControlModifier) shift |= ssCtrl;
     const Qt::MouseButtons buttons = Event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
+    if (buttons & Qt::LeftButton) shift |= ssLeft;
+    if (buttons & Qt::RightButton) shift |= ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ssMiddle;
     return shift;
 }
 
@@ -101,8 +93,7 @@ void TImageWidget::mouseMoveEvent(QMouseEvent *Event)
 {
     const QPoint p = Event->position().toPoint();
     Application->Deliver([&] {
-        if (image_->OnMouseMove)
-            image_->OnMouseMove(image_, ShiftOf(Event), p.x(), p.y());
+        if (image_->OnMouseMove) image_->OnMouseMove(image_, ShiftOf(Event), p.x(), p.y());
     });
 }
 

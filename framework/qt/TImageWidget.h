@@ -8,7 +8,7 @@ class TImage;
 // Shows an image's bitmap stretched to the widget, nearest-neighbour, and
 // reports the mouse in widget pixels.
 class TImageWidget : public QWidget {
-public:
+  public:
     TImageWidget(TImage *Image, QWidget *Parent);
 
     // Painting on the canvas marks the widget; it is repainted at the next
@@ -22,13 +22,13 @@ public:
     static TImageWidget *Pressing;
     static Qt::MouseButton PressingButton;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *Event) override;
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
 
-private:
+  private:
     TImage *image_;
     bool dirty_ = false;
     QElapsedTimer sincePaint_;

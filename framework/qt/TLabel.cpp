@@ -6,7 +6,10 @@
 #include "TWidgetPeer.h"
 
 namespace {
-QLabel *Label(const TLabel *Control) { return static_cast<QLabel *>(Control->Peer()->Widget.data()); }
+QLabel *Label(const TLabel *Control)
+{
+    return static_cast<QLabel *>(Control->Peer()->Widget.data());
+}
 } // namespace
 
 void TLabel::CreatePeer(TForm *Form)
@@ -16,9 +19,15 @@ void TLabel::CreatePeer(TForm *Form)
     AttachPeer(Form, std::make_unique<TWidgetPeer>(label, false));
 }
 
-String TLabel::GetCaption() const { return FromQt(Label(this)->text()); }
+String TLabel::GetCaption() const
+{
+    return FromQt(Label(this)->text());
+}
 
-void TLabel::SetCaption(String Value) { Label(this)->setText(ToQt(Value)); }
+void TLabel::SetCaption(String Value)
+{
+    Label(this)->setText(ToQt(Value));
+}
 
 void TLabel::SetStoredProperty(const String &PropName, const String &Value)
 {

@@ -45,27 +45,23 @@ bool TOpenDialog::Execute()
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setWindowModality(Qt::NonModal);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (const String current = GetFileName(); !current.empty())
-            dialog->selectFile(ToQt(current));
+        if (const String current = GetFileName(); !current.empty()) dialog->selectFile(ToQt(current));
         OpenFileDialogs().emplace_back(dialog);
         QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog, waiting](int result) {
             std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
             const QStringList files = dialog->selectedFiles();
             const bool accepted = result == QDialog::Accepted && !files.isEmpty();
-            if (accepted)
-                SetFileName(FromQt(files.first()));
+            if (accepted) SetFileName(FromQt(files.first()));
             // The waiting thread counts as busy again from the answer on, so
             // nobody takes the program for idle before its load is queued.
             NotifyAnswered([&] {
                 answer->done = true;
                 answer->accepted = accepted;
-                if (waiting)
-                    waiting->SetWaitingOnUser(false);
+                if (waiting) waiting->SetWaitingOnUser(false);
             });
         });
         dialog->show();
-        if (waiting)
-            waiting->SetWaitingOnUser(true);
+        if (waiting) waiting->SetWaitingOnUser(true);
     };
     if (Application->InMainThread()) {
         open();

@@ -26,8 +26,7 @@ TThread::TThread(bool CreateSuspended) : started_(!CreateSuspended)
     }
     // Execute is virtual: the thread may only start once the derived object
     // is complete, which it is when the main thread next handles messages.
-    if (!CreateSuspended)
-        Application->Post([this] { Start(); });
+    if (!CreateSuspended) Application->Post([this] { Start(); });
 }
 
 TThread::~TThread()
@@ -39,8 +38,7 @@ TThread::~TThread()
 
 void TThread::Start()
 {
-    if (thread_.joinable() || state_ != tsCreated)
-        return;
+    if (thread_.joinable() || state_ != tsCreated) return;
     state_ = tsRunning;
     thread_ = std::thread([this] { ThreadMain(); });
 }
@@ -58,11 +56,13 @@ void TThread::ThreadMain()
 
 void TThread::WaitFor()
 {
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
-        thread_.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-TThread *TThread::Current() { return t_current; }
+TThread *TThread::Current()
+{
+    return t_current;
+}
 
 int TThread::Unsettled()
 {
@@ -70,10 +70,8 @@ int TThread::Unsettled()
     int busy = 0;
     for (const TThread *thread : g_threads) {
         const TState state = thread->state_;
-        if (state == tsCreated && !thread->started_)
-            continue;
-        if (state != tsFinished && state != tsInDialog)
-            ++busy;
+        if (state == tsCreated && !thread->started_) continue;
+        if (state != tsFinished && state != tsInDialog) ++busy;
     }
     return busy;
 }
@@ -91,8 +89,7 @@ void TThread::Synchronize(const std::function<void()> &Method)
     auto call = std::make_shared<TCall>();
     {
         std::lock_guard lock(g_mutex);
-        if (g_shutdown)
-            throw Exception("Thread synchronization after the application ended");
+        if (g_shutdown) throw Exception("Thread synchronization after the application ended");
     }
     state_ = tsSynchronizing;
     Application->Post([call, Method] {
@@ -108,10 +105,8 @@ void TThread::Synchronize(const std::function<void()> &Method)
     std::unique_lock lock(g_mutex);
     g_wake.wait(lock, [&] { return call->done || g_shutdown; });
     state_ = tsRunning;
-    if (!call->done)
-        throw Exception("Thread synchronization after the application ended");
-    if (call->error)
-        std::rethrow_exception(call->error);
+    if (!call->done) throw Exception("Thread synchronization after the application ended");
+    if (call->error) std::rethrow_exception(call->error);
 }
 
 void TThread::ReleaseAll()

@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -25,15 +25,20 @@
 namespace {
 
 // What a user can reach: shown, enabled, in an enabled window.
-bool Reachable(const QWidget *Widget) { return Widget && Widget->isVisible() && Widget->isEnabled(); }
+bool Reachable(const QWidget *Widget)
+{
+    return Widget && Widget->isVisible() && Widget->isEnabled();
+}
 
-bool Reachable(const TControl *Control) { return Reachable(Control->Peer()->Widget.data()); }
+bool Reachable(const TControl *Control)
+{
+    return Reachable(Control->Peer()->Widget.data());
+}
 
 // A user's action on a window first makes it the active one.
 void Focus(TForm *Form)
 {
-    if (Application->ActiveForm() != Form)
-        TUserInput::Activate(Form);
+    if (Application->ActiveForm() != Form) TUserInput::Activate(Form);
 }
 
 bool g_buttonHeld = false;
@@ -43,8 +48,7 @@ bool g_buttonHeld = false;
 bool TUserInput::Activate(TForm *Form)
 {
     QWidget *window = Form->Peer()->Widget;
-    if (!Reachable(window))
-        return false;
+    if (!Reachable(window)) return false;
     window->raise();
     window->activateWindow();
     Application->Deliver([Form] { Form->Activated(); });
@@ -54,21 +58,21 @@ bool TUserInput::Activate(TForm *Form)
 bool TUserInput::Click(TControl *Control)
 {
     auto *button = qobject_cast<QAbstractButton *>(Control->Peer()->Widget.data());
-    if (!button || !Reachable(Control))
-        return false;
+    if (!button || !Reachable(Control)) return false;
     Focus(Control->ParentForm());
-    if (Reachable(Control))
-        button->click();
+    if (Reachable(Control)) button->click();
     return true;
 }
 
-bool TUserInput::Toggle(TCheckBox *Box) { return Click(Box); }
+bool TUserInput::Toggle(TCheckBox *Box)
+{
+    return Click(Box);
+}
 
 bool TUserInput::Type(TEdit *Edit, const String &Text)
 {
     auto *line = qobject_cast<QLineEdit *>(Edit->Peer()->Widget.data());
-    if (!line || !Reachable(Edit))
-        return false;
+    if (!line || !Reachable(Edit)) return false;
     Focus(Edit->ParentForm());
     line->setFocus(Qt::OtherFocusReason);
     line->selectAll();
@@ -79,8 +83,7 @@ bool TUserInput::Type(TEdit *Edit, const String &Text)
 bool TUserInput::CloseButton(TForm *Form)
 {
     QWidget *window = Form->Peer()->Widget;
-    if (!Reachable(window) || !Form->HasCloseButton())
-        return false;
+    if (!Reachable(window) || !Form->HasCloseButton()) return false;
     window->close();
     return true;
 }
@@ -88,8 +91,7 @@ bool TUserInput::CloseButton(TForm *Form)
 bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
 {
     QWidget *window = Form->Peer()->Widget;
-    if (!Reachable(window) || !window->acceptDrops())
-        return false;
+    if (!Reachable(window) || !window->acceptDrops()) return false;
     QMimeData data;
     QList<QUrl> urls;
     for (const String &path : Paths) {
@@ -101,8 +103,7 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
     const QPointF at(window->width() / 2.0, window->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &enter);
-    if (!enter.isAccepted())
-        return true;
+    if (!enter.isAccepted()) return true;
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &drop);
     return true;
@@ -111,10 +112,8 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
 bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
 {
     QWidget *widget = Control->Peer()->Widget;
-    if (!Reachable(Control))
-        return false;
-    if (Action == maPress)
-        Focus(Control->ParentForm());
+    if (!Reachable(Control)) return false;
+    if (Action == maPress) Focus(Control->ParentForm());
     const QPointF local(X, Y);
     const QPointF global = widget->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
@@ -143,15 +142,13 @@ int TUserInput::OpenDialogs()
 
 bool TUserInput::AnswerDialog(const String *Path)
 {
-    if (OpenDialogs() == 0)
-        return false;
+    if (OpenDialogs() == 0) return false;
     QFileDialog *dialog = OpenFileDialogs().front();
     if (Path) {
         // As a user types a name: the name field wins over whatever file the
         // dialog's list has selected.
         for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
-            if (view->selectionModel())
-                view->selectionModel()->clearSelection();
+            if (view->selectionModel()) view->selectionModel()->clearSelection();
         if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
             name->setText(ToQt(*Path));
         else
@@ -163,7 +160,10 @@ bool TUserInput::AnswerDialog(const String *Path)
     return true;
 }
 
-bool TUserInput::Idle() { return Application->PendingPosts() == 0 && TThread::Unsettled() == 0; }
+bool TUserInput::Idle()
+{
+    return Application->PendingPosts() == 0 && TThread::Unsettled() == 0;
+}
 
 void TUserInput::WaitIdle()
 {
@@ -172,8 +172,7 @@ void TUserInput::WaitIdle()
         if (Idle()) {
             // Handling one round can queue another; settle twice in a row.
             QCoreApplication::processEvents(QEventLoop::AllEvents);
-            if (Idle())
-                return;
+            if (Idle()) return;
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }

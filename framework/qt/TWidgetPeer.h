@@ -6,21 +6,26 @@
 // The display side of a control or form: its Qt widget. A form's peer owns
 // its window (and so every child widget); a control's peer only points.
 class TWidgetPeer {
-public:
+  public:
     TWidgetPeer(QWidget *Widget, bool Owns) : Widget(Widget), owns_(Owns) {}
     TWidgetPeer(const TWidgetPeer &) = delete;
     TWidgetPeer &operator=(const TWidgetPeer &) = delete;
     virtual ~TWidgetPeer()
     {
-        if (owns_)
-            delete Widget.data();
+        if (owns_) delete Widget.data();
     }
 
     QPointer<QWidget> Widget;
 
-private:
+  private:
     bool owns_;
 };
 
-inline QString ToQt(const std::string &Text) { return QString::fromStdString(Text); }
-inline std::string FromQt(const QString &Text) { return Text.toStdString(); }
+inline QString ToQt(const std::string &Text)
+{
+    return QString::fromStdString(Text);
+}
+inline std::string FromQt(const QString &Text)
+{
+    return Text.toStdString();
+}

@@ -21,14 +21,17 @@
 namespace {
 
 class TRecorder : public TAutomation {
-public:
+  public:
     void Run() override {}
     int QuestionBox(const String &Text, const String &, int) override
     {
         Questions.push_back(Text);
         return IDOK;
     }
-    void ErrorBox(const String &Caption, const String &Text) override { Errors.push_back(Caption + ": " + Text); }
+    void ErrorBox(const String &Caption, const String &Text) override
+    {
+        Errors.push_back(Caption + ": " + Text);
+    }
     std::vector<String> Questions, Errors;
 };
 
@@ -39,7 +42,7 @@ TRecorder &Recorder()
 }
 
 class TTestForm : public TForm {
-public:
+  public:
     TBitBtn *Button = nullptr;
     TCheckBox *Box = nullptr;
     TEdit *Edit = nullptr;
@@ -57,8 +60,7 @@ public:
     void ButtonClick(TObject *)
     {
         ++Clicks;
-        if (String(Edit->Text) == "fail")
-            throw EConvertError("'fail' is not a valid floating point value");
+        if (String(Edit->Text) == "fail") throw EConvertError("'fail' is not a valid floating point value");
     }
     void BoxClick(TObject *) { ++BoxClicks; }
     void Closing(TObject *, TCloseAction &) {}
@@ -93,7 +95,7 @@ end
 )";
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         TApplication::InstallAutomation(&Recorder());
@@ -130,16 +132,20 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
     const TCase cases[] = {
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n    OnClick = Missing\n  end\nend\n",
          "bad.form:3: unknown event handler Missing"},
-        {"object TestForm: TTestForm\n  object Button: TSlider\n  end\nend\n", "bad.form:2: unknown control kind TSlider"},
+        {"object TestForm: TTestForm\n  object Button: TSlider\n  end\nend\n",
+         "bad.form:2: unknown control kind TSlider"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n    Colour = 3\n  end\nend\n",
          "bad.form:3: unknown property Colour"},
-        {"object TestForm: TTestForm\n  object Button: TEdit\n  end\nend\n", "bad.form:2: Button is not of the kind"},
+        {"object TestForm: TTestForm\n  object Button: TEdit\n  end\nend\n",
+         "bad.form:2: Button is not of the kind"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n    OnClick = Closing\n  end\nend\n",
          "bad.form:3: Closing does not fit OnClick"},
-        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\n", "bad.form:1: object 'TestForm' has no 'end'"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\n",
+         "bad.form:1: object 'TestForm' has no 'end'"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n    Left = 1x\n  end\nend\n",
          "bad.form:3: Left needs a whole number, not '1x'"},
-        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n", "bad.form: the layout has no Box"},
+        {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n",
+         "bad.form: the layout has no Box"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Layout);
@@ -199,19 +205,18 @@ TEST_F(FrameworkTest, ProgrammaticClickPassesErrorsToItsCaller)
 }
 
 class TProbeThread : public TThread {
-public:
+  public:
     explicit TProbeThread(bool Throw) : TThread(false), throw_(Throw) {}
     std::atomic<bool> OnMain{false};
     std::atomic<bool> SawError{false};
 
-protected:
+  protected:
     void Execute() override
     {
         try {
             Synchronize([this] {
                 OnMain = Application->InMainThread();
-                if (throw_)
-                    throw EOverflow();
+                if (throw_) throw EOverflow();
             });
         } catch (const EOverflow &) {
             SawError = true;
@@ -219,7 +224,7 @@ protected:
         throw Exception("escapes Execute");
     }
 
-private:
+  private:
     bool throw_;
 };
 
@@ -242,11 +247,11 @@ TEST_F(FrameworkTest, SynchronizeRunsOnTheMainThreadAndRaisesAgainInTheCaller)
 // A worker's changes to controls are queued for the main thread in order, so
 // a button it disabled is disabled when its synchronized call runs.
 class TOrderThread : public TThread {
-public:
+  public:
     explicit TOrderThread(TBitBtn *Button) : TThread(false), button_(Button) {}
     std::atomic<int> DuringCall{-1};
 
-protected:
+  protected:
     void Execute() override
     {
         button_->Enabled = false;
@@ -254,7 +259,7 @@ protected:
         button_->Enabled = true;
     }
 
-private:
+  private:
     TBitBtn *button_;
 };
 
@@ -269,14 +274,14 @@ TEST_F(FrameworkTest, WorkerControlChangesKeepTheirOrderAroundSynchronize)
 }
 
 class TDialogThread : public TThread {
-public:
+  public:
     TDialogThread(TOpenDialog *Dialog) : TThread(false), dialog_(Dialog) {}
     std::atomic<int> Result{-1};
 
-protected:
+  protected:
     void Execute() override { Result = dialog_->Execute() ? 1 : 0; }
 
-private:
+  private:
     TOpenDialog *dialog_;
 };
 

@@ -19,7 +19,8 @@ TEST(TFormLayout, ParsesNestedObjectsValuesAndQuotes)
     ASSERT_EQ(root.Items.size(), 3u);
     EXPECT_EQ(root.Items[0].Value, "say \"横\" \\");
     EXPECT_EQ(TFormLayout::IntValue("x.form", root.Items[1]), -5);
-    EXPECT_EQ(TFormLayout::ListValue("x.form", root.Items[2]), (std::vector<String>{"biSystemMenu", "biMinimize"}));
+    EXPECT_EQ(TFormLayout::ListValue("x.form", root.Items[2]),
+              (std::vector<String>{"biSystemMenu", "biMinimize"}));
     ASSERT_EQ(root.Children.size(), 1u);
     EXPECT_EQ(root.Children[0].Items[0].Value, "");
     EXPECT_EQ(root.Children[0].Items[0].Line, 7);
