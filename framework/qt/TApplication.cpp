@@ -108,7 +108,7 @@ void TApplication::Initialize()
     g_wake = new QTimer;
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);
-    QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
+    QObject::connect(g_wake, &QTimer::timeout, g_wake, [] { RunPosted(); });
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(FinalizeAtExit);
 }

@@ -28,8 +28,10 @@ void TImage::CreatePeer(TForm *Form)
                                          QStringLiteral("PNG images (*.png)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
-        if (!SaveToFile(FromQt(path)))
-            Application->Deliver([&] { throw Exception("Cannot write " + FromQt(path)); });
+        if (!SaveToFile(FromQt(path))) {
+            const Exception failure("Cannot write " + FromQt(path));
+            Application->ShowException(&failure);
+        }
     });
 }
 

@@ -161,6 +161,8 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
          "bad.form:2: unknown property Colour of TestForm"},
         {"object TestForm: TTestForm\n  object Edit: TEdit\n    ImeMode = imOpen\n  end\nend\n",
          "bad.form:3: unsupported input method mode imOpen"},
+        {"object TestForm: TTestForm\n  object Box: TCheckBox\n    Checked = yes\n  end\nend\n",
+         "bad.form:3: Checked needs true or false, not 'yes'"},
         {"object TestForm: TTestForm\n  object Edit: TEdit\n    Visible = 1\n  end\nend\n",
          "bad.form:3: Visible needs true or false, not '1'"},
     };
@@ -227,6 +229,23 @@ TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
     ASSERT_TRUE(TUserInput::Toggle(form->Box));
     EXPECT_FALSE(form->Box->Checked);
     EXPECT_EQ(form->BoxClicks, 2);
+}
+
+TEST_F(FrameworkTest, StoredCheckedStateRunsNoClick)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        String layout = GoodLayout;
+        const String bound = "OnClick = BoxClick\n";
+        layout.insert(layout.find(bound) + bound.size(),
+                      String("    Checked = ") + (checked ? "true" : "false") + "\n");
+        TTestForm stored(Application);
+        stored.LoadStoredLayout("stored.form", layout.c_str());
+        EXPECT_EQ(bool(stored.Box->Checked), checked);
+        EXPECT_EQ(stored.BoxClicks, 0);
+        stored.Box->Checked = !checked;
+        EXPECT_EQ(stored.BoxClicks, 1);
+    }
 }
 
 TEST_F(FrameworkTest, DisabledControlsIgnoreTheUserButNotCode)
