@@ -15,6 +15,7 @@
 #include "Exception.h"
 #include "TAutomation.h"
 #include "TForm.h"
+#include "TKeyFilter.h"
 #include "TThread.h"
 #include "TWidgetPeer.h"
 
@@ -109,6 +110,7 @@ void TApplication::Initialize()
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);
     QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
+    g_qt->installEventFilter(new TKeyFilter(g_qt));
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(FinalizeAtExit);
 }
