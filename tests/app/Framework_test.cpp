@@ -3,7 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
@@ -13,7 +17,9 @@
 #include "TCheckBox.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TMemorySettings.h"
 #include "TOpenDialog.h"
+#include "TSettings.h"
 #include "TShell.h"
 #include "TThread.h"
 #include "TUserInput.h"
@@ -397,3 +403,40 @@ TEST(Shell, DropQueryCutsToTheBuffer)
 }
 
 } // namespace
+
+TEST(Settings, TheDesktopStoreKeepsChoicesInTheUsersConfigFolder)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tarnell-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    {
+        const auto store = TSettings::Desktop();
+        EXPECT_TRUE(store->ReadBool("Plot/Overlay", true)) << "a first start has the defaults";
+        EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+        store->WriteBool("Plot/Overlay", true);
+        store->Write("Plot/Name", "图例 a=b");
+    }
+    const auto again = TSettings::Desktop();
+    EXPECT_TRUE(again->ReadBool("Plot/Overlay", false));
+    EXPECT_EQ(again->Read("Plot/Name", ""), "图例 a=b");
+    EXPECT_TRUE(std::filesystem::exists(home / "Tarnell" / "Tarnell.conf"));
+    {
+        std::ofstream edited(home / "Tarnell" / "Tarnell.conf");
+        edited << "[Plot]\nOverlay=perhaps\n";
+    }
+    EXPECT_TRUE(TSettings::Desktop()->ReadBool("Plot/Overlay", true))
+        << "an unreadable value keeps the default";
+    EXPECT_FALSE(TSettings::Desktop()->ReadBool("Plot/Overlay", false));
+    std::filesystem::remove_all(home);
+}
+
+TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
+{
+    TApplication::InstallAutomation(&Recorder());
+    Application->Initialize();
+    TSettings *store = TSettings::Current();
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
+    EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}
