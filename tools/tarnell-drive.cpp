@@ -8,6 +8,8 @@
 
 #include "TApplication.h"
 #include "TDriver.h"
+#include "TMemorySettings.h"
+#include "TSettings.h"
 
 int TarnellMain();
 
@@ -32,6 +34,9 @@ int main(int argc, char *argv[])
     }
     TDriver driver(argc == 2 ? static_cast<std::istream &>(file) : std::cin);
     TApplication::InstallAutomation(&driver);
+    // Every run starts from the defaults and leaves the user's settings alone.
+    TMemorySettings settings;
+    TSettings::Install(&settings);
     TarnellMain();
     // Release everything while the driver still exists.
     Application->Finalize();
