@@ -1,8 +1,10 @@
 // tarnell-drive [SCRIPT]: runs Tarnell without a display, driven by a script
 // (a file, or standard input). See README.md for the commands.
+// tarnell-drive --commands: lists the forms a script line can take.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "TApplication.h"
 #include "TDriver.h"
@@ -13,8 +15,13 @@ int TarnellMain();
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::string_view(argv[1]) == "--commands") {
+        for (const String &usage : TDriver::Usages())
+            std::puts(usage.c_str());
+        return 0;
+    }
     if (argc > 2) {
-        std::fprintf(stderr, "usage: tarnell-drive [SCRIPT]\n");
+        std::fprintf(stderr, "usage: tarnell-drive [SCRIPT | --commands]\n");
         return 2;
     }
     std::ifstream file;
