@@ -3,7 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
@@ -13,7 +17,9 @@
 #include "TCheckBox.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TMemorySettings.h"
 #include "TOpenDialog.h"
+#include "TSettings.h"
 #include "TShell.h"
 #include "TThread.h"
 #include "TUserInput.h"
@@ -146,6 +152,25 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
          "bad.form:3: Left needs a whole number, not '1x'"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n",
          "bad.form: the layout has no Box"},
+        {"object TestForm: TTestForm\n  BorderStyle = bsRound\nend\n",
+         "bad.form:2: unknown border style bsRound"},
+        {"object TestForm: TTestForm\n  BorderIcons = [biSystemMenu, biHelp]\nend\n",
+         "bad.form:2: unknown border icon biHelp"},
+        {"object TestForm: TTestForm\n  FormStyle = fsMDIChild\nend\n",
+         "bad.form:2: unknown form style fsMDIChild"},
+        {"object TestForm: TTestForm\n  Color = clRed\nend\n", "bad.form:2: unsupported form colour clRed"},
+        {"object TestForm: TTestForm\n  Scaled = yes\nend\n",
+         "bad.form:2: Scaled needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  PixelsPerInch = many\nend\n",
+         "bad.form:2: PixelsPerInch needs a whole number, not 'many'"},
+        {"object TestForm: TTestForm\n  Colour = clRed\nend\n",
+         "bad.form:2: unknown property Colour of TestForm"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    ImeMode = imOpen\n  end\nend\n",
+         "bad.form:3: unsupported input method mode imOpen"},
+        {"object TestForm: TTestForm\n  object Box: TCheckBox\n    Checked = yes\n  end\nend\n",
+         "bad.form:3: Checked needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    Visible = 1\n  end\nend\n",
+         "bad.form:3: Visible needs true or false, not '1'"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Layout);
@@ -159,6 +184,48 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
     }
 }
 
+// A form that declares nothing, for layouts of the form's own properties.
+class TBareForm : public TForm {
+  public:
+    using TForm::TForm;
+};
+
+TEST_F(FrameworkTest, StoredFormPropertiesTakeEffect)
+{
+    struct TCase {
+        const char *Items;
+        bool CloseButton;
+        int Left, Top, Width, Height;
+    };
+    const TCase cases[] = {
+        {"Left = 7\n  Top = 9\n  ClientWidth = 120\n  ClientHeight = 30\n", true, 7, 9, 120, 30},
+        {"BorderIcons = [biMinimize]\n  ClientWidth = 60\n  ClientHeight = 20\n", false, 0, 0, 60, 20},
+        {"BorderIcons = [biMinimize, biSystemMenu]\n  BorderStyle = bsToolWindow\n  ClientWidth = 60\n"
+         "  ClientHeight = 20\n",
+         true, 0, 0, 60, 20},
+        // The window wraps its controls, whatever client size is stored.
+        {"AutoSize = true\n  ClientWidth = 500\n  ClientHeight = 500\n  object B: TBitBtn\n    Left = 10\n"
+         "    Top = 5\n    Width = 30\n    Height = 25\n  end\n",
+         true, 0, 0, 40, 30},
+        // Checked, then without effect.
+        {"Width = 999\n  Height = 999\n  Scaled = false\n  Visible = true\n  Menu = MainMenu1\n"
+         "  ClientWidth = 50\n  ClientHeight = 40\n",
+         true, 0, 0, 50, 40},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Items);
+        TBareForm bare(Application);
+        bare.LoadStoredLayout("bare.form",
+                              (String("object Bare: TBareForm\n  ") + c.Items + "end\n").c_str());
+        EXPECT_EQ(bare.HasCloseButton(), c.CloseButton);
+        EXPECT_EQ(bare.GetLeft(), c.Left);
+        EXPECT_EQ(bare.GetTop(), c.Top);
+        EXPECT_EQ(bare.GetWidth(), c.Width);
+        EXPECT_EQ(bare.GetHeight(), c.Height);
+        EXPECT_FALSE(bare.Visible) << "a stored Visible shows nothing";
+    }
+}
+
 TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
 {
     form->Box->Checked = true;
@@ -168,6 +235,23 @@ TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
     ASSERT_TRUE(TUserInput::Toggle(form->Box));
     EXPECT_FALSE(form->Box->Checked);
     EXPECT_EQ(form->BoxClicks, 2);
+}
+
+TEST_F(FrameworkTest, StoredCheckedStateRunsNoClick)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        String layout = GoodLayout;
+        const String bound = "OnClick = BoxClick\n";
+        layout.insert(layout.find(bound) + bound.size(),
+                      String("    Checked = ") + (checked ? "true" : "false") + "\n");
+        TTestForm stored(Application);
+        stored.LoadStoredLayout("stored.form", layout.c_str());
+        EXPECT_EQ(bool(stored.Box->Checked), checked);
+        EXPECT_EQ(stored.BoxClicks, 0);
+        stored.Box->Checked = !checked;
+        EXPECT_EQ(stored.BoxClicks, 1);
+    }
 }
 
 TEST_F(FrameworkTest, DisabledControlsIgnoreTheUserButNotCode)
@@ -195,6 +279,77 @@ TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(TUserInput::Click(form->Button));
     EXPECT_EQ(form->Clicks, 2);
     EXPECT_EQ(Recorder().Errors.size(), 1u);
+}
+
+TEST_F(FrameworkTest, KeysReachTheFormsHandlersByName)
+{
+    std::vector<String> seen;
+    form->AddKeyHandler([&](const String &Keys) {
+        seen.push_back(Keys);
+        return false;
+    });
+    struct TCase {
+        const char *Sent, *Seen;
+    };
+    // Shift with a symbol is named by the symbol: the user reads + off the key.
+    const TCase cases[] = {{"Home", "Home"},
+                           {"Alt+Left", "Alt+Left"},
+                           {"Shift+Up", "Shift+Up"},
+                           {"Ctrl+0", "Ctrl+0"},
+                           {"F5", "F5"},
+                           {"Ctrl+R", "Ctrl+R"},
+                           {"Ctrl+C", "Ctrl+C"},
+                           {"+", "+"},
+                           {"Shift++", "+"},
+                           {"-", "-"},
+                           {"A", "A"},
+                           {"Shift+A", "Shift+A"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Sent);
+        seen.clear();
+        ASSERT_TRUE(TUserInput::KeysValid(c.Sent));
+        ASSERT_TRUE(TUserInput::Key(form, c.Sent));
+        ASSERT_EQ(seen.size(), 1u) << "each key reaches the handlers once";
+        EXPECT_EQ(seen[0], c.Seen);
+    }
+    seen.clear();
+    ASSERT_TRUE(TUserInput::Key(form, "Left, Right"));
+    EXPECT_EQ(seen, (std::vector<String>{"Left", "Right"}));
+    for (const char *bad : {"", "Ctrl+Nothing", "Frobnicate"})
+        EXPECT_FALSE(TUserInput::KeysValid(bad)) << bad;
+}
+
+TEST_F(FrameworkTest, AKeyNobodyTakesGoesOnToTheFocusedControl)
+{
+    bool take = false;
+    form->AddKeyHandler([&](const String &Keys) { return take && Keys == "Backspace"; });
+    ASSERT_TRUE(TUserInput::Type(form->Edit, "abc"));
+    ASSERT_TRUE(TUserInput::Key(form, "Backspace"));
+    EXPECT_EQ(String(form->Edit->Text), "ab");
+    take = true;
+    ASSERT_TRUE(TUserInput::Key(form, "Backspace"));
+    EXPECT_EQ(String(form->Edit->Text), "ab") << "a taken key does not reach the edit";
+}
+
+TEST_F(FrameworkTest, KeyHandlersAreAskedInTurnAndErrorsAreShown)
+{
+    std::vector<String> order;
+    form->AddKeyHandler([&](const String &Keys) {
+        order.push_back("first " + Keys);
+        return Keys == "F1";
+    });
+    form->AddKeyHandler([&](const String &Keys) -> bool {
+        order.push_back("second " + Keys);
+        throw EConvertError("'x' is not a valid integer value");
+    });
+    ASSERT_TRUE(TUserInput::Key(form, "F1"));
+    ASSERT_TRUE(TUserInput::Key(form, "F2"));
+    EXPECT_EQ(order, (std::vector<String>{"first F1", "first F2", "second F2"}));
+    ASSERT_EQ(Recorder().Errors.size(), 1u);
+    EXPECT_EQ(Recorder().Errors[0], "Tarnell: 'x' is not a valid integer value.");
+    form->Enabled = false;
+    EXPECT_FALSE(TUserInput::Key(form, "F1")) << "a disabled window takes no keys";
+    EXPECT_EQ(order.size(), 3u);
 }
 
 TEST_F(FrameworkTest, ProgrammaticClickPassesErrorsToItsCaller)
@@ -326,3 +481,40 @@ TEST(Shell, DropQueryCutsToTheBuffer)
 }
 
 } // namespace
+
+TEST(Settings, TheDesktopStoreKeepsChoicesInTheUsersConfigFolder)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tarnell-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    {
+        const auto store = TSettings::Desktop();
+        EXPECT_TRUE(store->ReadBool("Plot/Overlay", true)) << "a first start has the defaults";
+        EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+        store->WriteBool("Plot/Overlay", true);
+        store->Write("Plot/Name", "图例 a=b");
+    }
+    const auto again = TSettings::Desktop();
+    EXPECT_TRUE(again->ReadBool("Plot/Overlay", false));
+    EXPECT_EQ(again->Read("Plot/Name", ""), "图例 a=b");
+    EXPECT_TRUE(std::filesystem::exists(home / "Tarnell" / "Tarnell.conf"));
+    {
+        std::ofstream edited(home / "Tarnell" / "Tarnell.conf");
+        edited << "[Plot]\nOverlay=perhaps\n";
+    }
+    EXPECT_TRUE(TSettings::Desktop()->ReadBool("Plot/Overlay", true))
+        << "an unreadable value keeps the default";
+    EXPECT_FALSE(TSettings::Desktop()->ReadBool("Plot/Overlay", false));
+    std::filesystem::remove_all(home);
+}
+
+TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
+{
+    TApplication::InstallAutomation(&Recorder());
+    Application->Initialize();
+    TSettings *store = TSettings::Current();
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
+    EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}
