@@ -13,8 +13,9 @@
 // with dx = (Abscissa - X start) x X zoom and dy = (y - Y start) x Y zoom in
 // extended precision, each truncation toward zero.
 //
-// Truncating extended values is most of the cost of a point, so the marker's
-// corners are derived from the point where that gives the same integers:
+// Each truncation of an extended value goes through memory, and six of them
+// were a third of a plot pass, so the marker's corners are derived from the
+// point wherever that gives the same integers:
 // when dx + 8, dx + 10 and dx + 12 lie in one binade [2^e, 2^(e+1)), rounding
 // each sum to that binade's grid moves with the sum (2 is an even number of
 // grid steps), so trunc(dx + 8) and trunc(dx + 12) are the column minus and

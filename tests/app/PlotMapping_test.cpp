@@ -171,8 +171,9 @@ TEST(PlotMapping, EveryCoordinateAsIfTruncatedOnItsOwn)
             }
             const bool stop = mapping.Map(s.X, s.Value, got);
             const TCanvas::TMarkedPoint &e = expected.Point;
-            unlike += e.Marker.Left != e.Point.X - 2 || e.Marker.Right != e.Point.X + 2 ||
-                      e.Marker.Top != e.Point.Y + 2 || e.Marker.Bottom != e.Point.Y - 2;
+            const long long x = e.Point.X, y = e.Point.Y; // saturated coordinates too
+            unlike += e.Marker.Left != x - 2 || e.Marker.Right != x + 2 || e.Marker.Top != y + 2 ||
+                      e.Marker.Bottom != y - 2;
             ASSERT_TRUE(Same(got, e)) << Text(got) << " for " << Text(e) << ": " << std::hexfloat << "x "
                                       << s.X << ", value " << s.Value << ", view x " << s.View.XStart << " * "
                                       << s.View.XZoom << ", y " << s.View.YStart << " * " << s.View.YZoom;
