@@ -527,6 +527,12 @@ int TDriver::QuestionBox(const String &Text, const String &Caption, int)
     return answer;
 }
 
+void TDriver::InformationBox(const String &Caption, const String &Text)
+{
+    // Queued answers are kept for the question they were meant for.
+    Print("box: " + Caption + ": " + Text + " -> OK");
+}
+
 void TDriver::ErrorBox(const String &Caption, const String &Text)
 {
     Print("error: " + Caption + ": " + Text);
