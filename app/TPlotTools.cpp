@@ -285,7 +285,9 @@ void TPlotTools::FitAll()
     const int firstRecord = SelectionValue(Form1->Edit4, 1);
     const int lastRecord = SelectionValue(Form1->Edit5, firstRecord);
     long double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (int r = std::max(firstRecord - 1, 0); r < lastRecord && r < Form1->RecordCount; ++r)
+    // Records before the store's first are cut to it, as the pass does (and
+    // the lowest first record has no record before it to count from).
+    for (int r = firstRecord > 1 ? firstRecord - 1 : 0; r < lastRecord && r < Form1->RecordCount; ++r)
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < Form1->ColumnCount; ++c)
             for (int row = 0; row < Form1->RowCount; ++row) {
                 const float *sample = Form1->Samples[r][row];
