@@ -376,7 +376,14 @@ void TPlotTools::ShowLegend(bool Show)
             legendWindow_->List->Add("record " + std::to_string(curve.Record + 1) + ", column " +
                                          std::to_string(curve.Column),
                                      curve.Shown);
+        // Closed by its own button, the legend is off, as L would leave it.
+        legendWindow_->OnClose = [this](TObject *, TCloseAction &) {
+            legend_ = false;
+            TSettings::Current()->WriteBool("Plot/Legend", false);
+        };
     }
+    // A legend already showing stays where the user has put it.
+    if (legendWindow_->Visible) return;
     legendWindow_->PlaceBeside(Form2);
     legendWindow_->Visible = true;
 }
@@ -390,6 +397,8 @@ void TPlotTools::AxisLine(TPoint From, TPoint To)
         curves_.clear();
         paletteIndex_ = 0;
         if (legendWindow_) legendWindow_->List->Clear();
+        // Remembered as shown: it comes with the first plot.
+        if (legend_) ShowLegend(true);
     }
     if (next_) next_->AxisLine(From, To);
 }
