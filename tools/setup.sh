@@ -45,6 +45,14 @@ thread_checks() {
     ctest --test-dir build-tsan -R '^monkey' --output-on-failure -j "$jobs"
 }
 
+# The loader's byte-at-a-time scanners, which an SSE2 build never runs: a small
+# build of just the loader tests.
+portable_scan() {
+    cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DTARNELL_PORTABLE_SCAN=ON -DTARNELL_BUILD_BENCH=OFF
+    cmake --build build-portable -j "$jobs" --target loader_tests
+    ctest --test-dir build-portable -R '^(DataFile|NumberScanner)' --output-on-failure -j "$jobs"
+}
+
 case "${1:-}" in
 run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -59,6 +67,7 @@ test)
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    portable_scan
     thread_checks
     FUZZ_BUILD_DIR=build-fuzz tests/fuzz/run-fuzzers.sh 60
     ;;
