@@ -6,6 +6,11 @@
 driver=$1
 script=$2
 expected=${script%.drive}.expected
+# A scenario given a locale that this machine lacks is skipped.
+if [ -n "${LC_ALL:-}" ] && locale 2>&1 >/dev/null | grep -q .; then
+  echo "locale $LC_ALL is not installed"
+  exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TARNELL_TMP="$scratch"
