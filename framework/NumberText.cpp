@@ -70,6 +70,13 @@ const String &DecimalSeparator()
     return Separator();
 }
 
+String WithDecimalSeparator(const String &text)
+{
+    const auto point = text.find('.');
+    if (point == String::npos) return text;
+    return text.substr(0, point) + Separator() + text.substr(point + 1);
+}
+
 long double StrToFloat(const String &text)
 {
     const std::size_t size = text.size();

@@ -13,6 +13,8 @@ String LocaleDecimalSeparator(const char *localeName = "");
 // Set before any thread converts numbers; read by every conversion below.
 void UseDecimalSeparator(const String &separator);
 const String &DecimalSeparator();
+// A number text written with '.' (by std::to_chars, say), with the decimal separator in its place.
+String WithDecimalSeparator(const String &text);
 
 // Reads [blanks] [+|-] digits-with-at-most-one-separator [(E|e) [+|-] digits] [blanks], where blanks are
 // spaces only and the digits on either side of the separator may be missing (a lone separator reads as 0).

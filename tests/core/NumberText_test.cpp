@@ -332,6 +332,18 @@ TEST(NumberText, TakesTheSeparatorTheEnvironmentNames)
             unsetenv(names[i]);
 }
 
+// Texts that other code writes with '.' (std::to_chars) take the separator in its place.
+TEST(NumberText, PutsTheSeparatorIntoTextsWrittenWithAPoint)
+{
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        for (const char *text : {"1.5", "-0.25E-7", "12", "", ".", "1E20"}) {
+            SCOPED_TRACE(String(text) + " with \"" + separator + "\"");
+            EXPECT_EQ(WithDecimalSeparator(text), WithSeparator(text, separator));
+        }
+    }
+}
+
 TEST(NumberText, RefusesSeparatorsThatBelongToNumbers)
 {
     for (const char *separator : {"", "1", "e", "E", "-", "+", " ", "\t", ",5"}) {
