@@ -28,7 +28,7 @@ sleep 6000
 store
 caption Form1
 SCRIPT
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$driver" "$scratch/dialog.drive" > "$scratch/out" 2>&1 &
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$driver" "$scratch/dialog.drive" > "$scratch/out" 2> "$scratch/err" &
 run=$!
 for _ in $(seq 100); do grep -q dropped "$scratch/out" && break; sleep 0.1; done
 cp tests/scenarios/data/startup-168.dat "$name"
@@ -39,7 +39,7 @@ for _ in $(seq 50); do
     [ -n "$dialog" ] && break
     sleep 0.1
 done
-[ -n "$dialog" ] || { echo "no file dialog"; cat "$scratch/out"; exit 1; }
+[ -n "$dialog" ] || { echo "no file dialog"; cat "$scratch/out" "$scratch/err"; exit 1; }
 sleep 0.3
 DISPLAY=$display xdotool windowfocus --sync "$dialog" key Return
 wait $run
@@ -51,6 +51,6 @@ asked
 store: 1 2 2
 caption Form1: 1--1--$scratch/$shown.dat"
 if [ "$(cat "$scratch/out")" != "$expected" ]; then
-    echo "expected:"; echo "$expected"; echo "got:"; cat "$scratch/out"; exit 1
+    echo "expected:"; echo "$expected"; echo "got:"; cat "$scratch/out" "$scratch/err"; exit 1
 fi
 echo "the dropped name came back from the dialog as its bytes"
