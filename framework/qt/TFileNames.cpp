@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -51,7 +52,9 @@ void TFileNames::Offer(QFileDialog *Dialog, const String &Path)
 {
     if (RoundTrips(Path)) return;
     // The dialog confirms full paths, so the bytes are kept as one.
-    const String full = std::filesystem::absolute(Path).lexically_normal().string();
+    std::error_code failed;
+    const std::filesystem::path absolute = std::filesystem::absolute(Path, failed);
+    const String full = failed ? Path : absolute.lexically_normal().string();
     QByteArrayList kept = Dialog->property(KeptNames).value<QByteArrayList>();
     kept.push_back(Bytes(full));
     Dialog->setProperty(KeptNames, QVariant::fromValue(kept));
