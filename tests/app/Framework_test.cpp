@@ -3,14 +3,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
+#include "NumberText.h"
 #include "TApplication.h"
 #include "TAutomation.h"
 #include "TBitBtn.h"
@@ -34,17 +39,28 @@ class TRecorder : public TAutomation {
         Questions.push_back(Text);
         return IDOK;
     }
+    void InformationBox(const String &Caption, const String &Text) override
+    {
+        Informations.push_back(Caption + ": " + Text);
+    }
     void ErrorBox(const String &Caption, const String &Text) override
     {
         Errors.push_back(Caption + ": " + Text);
     }
-    std::vector<String> Questions, Errors;
+    std::vector<String> Questions, Informations, Errors;
 };
 
 TRecorder &Recorder()
 {
     static TRecorder recorder;
     return recorder;
+}
+
+bool LocaleInstalled(const char *Name)
+{
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, Name, locale_t{});
+    if (locale) freelocale(locale);
+    return locale != locale_t{};
 }
 
 class TTestForm : public TForm {
@@ -111,6 +127,8 @@ class FrameworkTest : public ::testing::Test {
     void SetUp() override
     {
         Recorder().Errors.clear();
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
         form = new TTestForm(Application);
         form->LoadStoredLayout("test.form", GoodLayout);
         form->Show();
@@ -279,6 +297,30 @@ TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(TUserInput::Click(form->Button));
     EXPECT_EQ(form->Clicks, 2);
     EXPECT_EQ(Recorder().Errors.size(), 1u);
+}
+
+TEST_F(FrameworkTest, OnlyABoxWithCancelAsksTheScriptForAnAnswer)
+{
+    const struct {
+        int Flags;
+        bool Question;
+    } cases[] = {
+        {MB_OK, false},
+        {MB_OK | MB_ICONSTOP, false},
+        {MB_OKCANCEL, true},
+        {MB_OKCANCEL | MB_ICONSTOP, true},
+    };
+    for (const auto &c : cases) {
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
+        const int answer = Application->MessageBox("text", "caption", c.Flags);
+        EXPECT_EQ(Recorder().Questions.size(), c.Question ? 1u : 0u) << "flags " << c.Flags;
+        EXPECT_EQ(Recorder().Informations.size(), c.Question ? 0u : 1u) << "flags " << c.Flags;
+        if (!c.Question) {
+            EXPECT_EQ(answer, IDOK) << "flags " << c.Flags;
+            EXPECT_EQ(Recorder().Informations[0], "caption: text") << "flags " << c.Flags;
+        }
+    }
 }
 
 TEST_F(FrameworkTest, KeysReachTheFormsHandlersByName)
@@ -517,4 +559,46 @@ TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
     ASSERT_NE(store, nullptr);
     EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
     EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}
+
+// Start-up takes the decimal separator of the user's numeric locale for the number texts, and leaves the
+// C library's numeric locale at "C" although the display library switches it to the user's. Each row
+// starts a program of its own, since start-up runs once.
+TEST(StartUp, TakesTheUsersSeparatorAndLeavesTheCLibraryAtC)
+{
+    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/setup.sh makes one)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct TCase {
+        const char *All, *Numeric; // null: unset
+        const char *Separator;
+    };
+    const TCase cases[] = {
+        {nullptr, nullptr, "."},         {"C", nullptr, "."},
+        {"de_DE.UTF-8", nullptr, ","},   {nullptr, "de_DE.UTF-8", ","},
+        {"C.UTF-8", "de_DE.UTF-8", "."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(String("LC_ALL=") + (c.All ? c.All : "(unset)") +
+                     " LC_NUMERIC=" + (c.Numeric ? c.Numeric : "(unset)"));
+        const auto startUp = [&c] {
+            for (const auto &[name, value] : {std::pair{"LC_ALL", c.All}, std::pair{"LC_NUMERIC", c.Numeric}})
+                if (value)
+                    setenv(name, value, 1);
+                else
+                    unsetenv(name);
+            unsetenv("LANG");
+            TApplication::InstallAutomation(&Recorder());
+            Application->Initialize();
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+            std::fprintf(stderr, "separator '%s' C library '%s' printf '%s'\n", DecimalSeparator().c_str(),
+                         std::setlocale(LC_NUMERIC, nullptr), printed);
+            std::_Exit(DecimalSeparator() == c.Separator &&
+                               std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") == 0 &&
+                               std::strcmp(printed, "1.5") == 0
+                           ? 0
+                           : 1);
+        };
+        EXPECT_EXIT(startUp(), ::testing::ExitedWithCode(0), "");
+    }
 }
