@@ -160,13 +160,14 @@ void BM_MappingAlone(benchmark::State &state)
     for (auto _ : state) {
         for (int r = 0; r < state.range(0); ++r)
             for (int k = 1; k < Columns; ++k) {
-                float *const *rows = Form1->Samples[r];
-                for (int j = 0; j < Rows; ++j)
-                    mapping.Map(rows[j][0], rows[j][k], block[std::size_t(j)]);
+                std::size_t mapped = 0;
+                mapping.Map(Form1->Samples[r], k, Rows, block.data(), mapped);
                 benchmark::DoNotOptimize(block.data());
             }
     }
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
+    state.counters["one-point share"] =
+        double(mapping.OnePointMaps()) / double(state.iterations() * PointsOf(state));
 }
 
 // What a pass of 1 M points spends yielding: one message processing per curve.
