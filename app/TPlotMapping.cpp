@@ -98,6 +98,31 @@ struct TLanes {
 
 constexpr std::size_t Chunk = 256;
 
+static_assert(sizeof(TCanvas::TMarkedPoint) == 6 * sizeof(std::int32_t));
+
+// Four points with derived corners: each the pair (x, row), then (x - 2,
+// row + 2) and (x + 2, row - 2).
+[[gnu::always_inline]] inline void WriteFour(const std::int32_t *x, const std::int32_t *row,
+                                             TCanvas::TMarkedPoint *out)
+{
+    TInts xs, rows;
+    __builtin_memcpy(&xs, x, sizeof xs);
+    __builtin_memcpy(&rows, row, sizeof rows);
+    const TInts low = {-2, 2, -2, 2}, high = {2, -2, 2, -2};
+    char *const bytes = reinterpret_cast<char *>(out);
+    for (int half = 0; half < 2; ++half) {
+        const TInts pairs = half == 0 ? __builtin_shufflevector(xs, rows, 0, 4, 1, 5)
+                                      : __builtin_shufflevector(xs, rows, 2, 6, 3, 7);
+        const TInts lows = pairs + low, highs = pairs + high;
+        for (int k = 0; k < 2; ++k) {
+            char *const point = bytes + (2 * half + k) * sizeof(TCanvas::TMarkedPoint);
+            __builtin_memcpy(point, reinterpret_cast<const char *>(&pairs) + 8 * k, 8);
+            __builtin_memcpy(point + 8, reinterpret_cast<const char *>(&lows) + 8 * k, 8);
+            __builtin_memcpy(point + 16, reinterpret_cast<const char *>(&highs) + 8 * k, 8);
+        }
+    }
+}
+
 [[gnu::always_inline]] inline bool MapBlock(const TPlotMapping &mapping, const TViewLanes &view,
                                             const float *const *rows, int column, std::size_t count,
                                             TCanvas::TMarkedPoint *out, std::size_t &mapped,
@@ -128,6 +153,17 @@ constexpr std::size_t Chunk = 256;
             __builtin_memcpy(stops + first, &stop, sizeof stop);
         }
         for (std::size_t i = 0; i < points; ++i) {
+            if (i + Lanes <= points) {
+                TInts ok, stop;
+                __builtin_memcpy(&ok, fast + i, sizeof ok);
+                __builtin_memcpy(&stop, stops + i, sizeof stop);
+                if ((ok[0] & ok[1] & ok[2] & ok[3]) != 0 && (stop[0] | stop[1] | stop[2] | stop[3]) == 0) {
+                    WriteFour(xs + i, rowsOf + i, out + begin + i);
+                    i += Lanes - 1;
+                    done += Lanes;
+                    continue;
+                }
+            }
             TCanvas::TMarkedPoint &point = out[begin + i];
             bool stop;
             if (fast[i]) [[likely]] {
