@@ -39,12 +39,12 @@ constexpr int Lanes = 4;
     return (reinterpret_cast<TMask>(v) & 0xFFFFFF) == 0;
 }
 
-// True where no integer lies within Bound of v (|v| < 2^30), or v is exact.
-[[gnu::always_inline]] inline TMask TruncatesAlike(TDoubles v, TDoubles bound, TMask exact)
+// True where no integer lies within Bound of v, |v| < 2^30.
+[[gnu::always_inline]] inline TMask Apart(TDoubles v, TDoubles bound)
 {
     constexpr double round = 0x1.8p52; // adding and removing it rounds to an integer
     const TDoubles nearest = (v + round) - round;
-    return ((Abs(v - nearest) > bound) | exact) & (Abs(v) < 0x1p30);
+    return (Abs(v - nearest) > bound) & (Abs(v) < 0x1p30);
 }
 
 struct TViewLanes {
@@ -54,6 +54,8 @@ struct TViewLanes {
 struct TLanes {
     TInts X, Row;
     TMask Fast, Stop;
+    // Where x was settled by the bound, not by exact arithmetic.
+    TMask XApart;
 };
 
 // Which lanes the double arithmetic settles, and their column, row and stop.
@@ -74,26 +76,29 @@ struct TLanes {
     const TDoubles q = p + 10.0;
     const TDoubles ten = {10.0, 10.0, 10.0, 10.0};
     const TMask qExact = pExact & (SumError(p, ten, q) == 0);
-    const TMask xFast = TruncatesAlike(q, (Abs(p) + Abs(q)) * ulps, qExact);
+    const TMask xApart = Apart(q, (Abs(p) + Abs(q)) * ulps);
+    const TMask xFast = xApart | (qExact & (Abs(q) < 0x1p30));
     const TMask stopFast = (Abs(p - 750.0) > Abs(p) * ulps) | pExact;
 
     // Rows on whole pixels are rare, so exactness is not looked for here.
     const TDoubles f = (y - yStart) * yZoom;
     const TDoubles s = 500.0 - f;
-    const TMask none = {};
-    const TMask rowFast = TruncatesAlike(s, (Abs(f) + Abs(s)) * ulps, none);
+    const TMask rowFast = Apart(s, (Abs(f) + Abs(s)) * ulps);
 
     const TMask fast = inRange & xFast & stopFast & rowFast;
     return {__builtin_convertvector(Keep(fast, q), TInts), __builtin_convertvector(Keep(fast, s), TInts),
-            fast, p > 750.0};
+            fast, p > 750.0, xApart};
 }
 
-// The derivation of the corners (see the header) in every lane: x >= 4, x - 3
-// and x + 3 with the same highest bit, row >= 2, row and row + 2 likewise.
-[[gnu::always_inline]] inline TInts Derivable(TInts x, TInts row)
+// Where the corners derive from the point (see the header): in any case
+// where x >= 4 and x - 3, x + 3 have the same highest bit; where x is apart
+// from the pixel edges, wherever the corners lie on the same side of 0 as x.
+// Rows are always apart.
+[[gnu::always_inline]] inline TInts Derivable(TInts x, TInts row, TInts xApart)
 {
     const TInts below = x - 3;
-    return (x >= 4) & ((below ^ (x + 3)) < below) & (row >= 2) & ((row ^ (row + 2)) < row);
+    const TInts xBinade = (x >= 4) & ((below ^ (x + 3)) < below);
+    return (xBinade | (xApart & ((x >= 2) | (x <= -2)))) & ((row >= 2) | (row <= -2));
 }
 
 constexpr std::size_t Chunk = 256;
@@ -145,7 +150,8 @@ static_assert(sizeof(TCanvas::TMarkedPoint) == 6 * sizeof(std::int32_t));
             const TLanes lanes = MapLanes(TFloats{r0[0], r1[0], r2[0], r3[0]},
                                           TFloats{r0[column], r1[column], r2[column], r3[column]},
                                           view.XStart, view.XZoom, view.YStart, view.YZoom);
-            const TInts ok = __builtin_convertvector(lanes.Fast, TInts) & Derivable(lanes.X, lanes.Row);
+            const TInts ok = __builtin_convertvector(lanes.Fast, TInts) &
+                             Derivable(lanes.X, lanes.Row, __builtin_convertvector(lanes.XApart, TInts));
             const TInts stop = __builtin_convertvector(lanes.Stop, TInts);
             __builtin_memcpy(xs + first, &lanes.X, sizeof lanes.X);
             __builtin_memcpy(rowsOf + first, &lanes.Row, sizeof lanes.Row);

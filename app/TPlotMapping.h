@@ -42,7 +42,12 @@
 // difference with at most 29 significant bits times the float zoom), none
 // did in extended precision either, and the results agree even on a whole
 // pixel, as on a grid of abscissas. y itself is exact in double (24 + 19
-// bits) and rounds once to float either way. Every other point, and every
+// bits) and rounds once to float either way. Where x is settled by the
+// bound, the unrounded extended sum p' + 10 lies more than half of it from
+// every integer, and so do p' + 8 and p' + 12, whose own rounding (2^-64 of
+// at most twice |p| + |q| >= 10) cannot reach one: their truncations are
+// x - 2 and x + 2 whenever x <= -2 or x >= 2 keeps them on x's side of 0. The
+// same for rows (|f| + |s| >= 500). Every other point, and every
 // value that does not scale into the float range, takes the one-point path.
 class TPlotMapping {
   public:
