@@ -13,4 +13,7 @@ class TAutomation {
     virtual int QuestionBox(const String &Text, const String &Caption, int Flags) = 0;
     // An error box, acknowledged at once.
     virtual void ErrorBox(const String &Caption, const String &Text) = 0;
+    // True when the run must use no display whatever the environment says;
+    // otherwise the caller's platform choice is kept.
+    virtual bool Headless() const { return false; }
 };

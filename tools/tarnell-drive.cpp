@@ -1,31 +1,42 @@
-// tarnell-drive [SCRIPT]: runs Tarnell without a display, driven by a script
-// (a file, or standard input). See README.md for the commands.
+// tarnell-drive [--open FILE] [SCRIPT]: runs Tarnell without a display,
+// driven by a script (a file, or standard input). See README.md for the
+// commands. With --open, FILE is opened at start as `tarnell FILE` opens it.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include "Startup.h"
 #include "TApplication.h"
 #include "TDriver.h"
 
-int TarnellMain();
-
 int main(int argc, char *argv[])
 {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: tarnell-drive [SCRIPT]\n");
+    String open;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--open") == 0) {
+        if (argc < 3) {
+            std::fprintf(stderr, "drive: --open needs a file\n");
+            return 2;
+        }
+        open = argv[2];
+        first = 3;
+    }
+    if (argc - first > 1) {
+        std::fprintf(stderr, "usage: tarnell-drive [--open FILE] [SCRIPT]\n");
         return 2;
     }
     std::ifstream file;
-    if (argc == 2) {
-        file.open(argv[1]);
+    if (argc - first == 1) {
+        file.open(argv[first]);
         if (!file) {
-            std::fprintf(stderr, "drive: cannot read %s\n", argv[1]);
+            std::fprintf(stderr, "drive: cannot read %s\n", argv[first]);
             return 2;
         }
     }
-    TDriver driver(argc == 2 ? static_cast<std::istream &>(file) : std::cin);
+    TDriver driver(argc - first == 1 ? static_cast<std::istream &>(file) : std::cin);
     TApplication::InstallAutomation(&driver);
-    TarnellMain();
+    Startup(open);
     // Release everything while the driver still exists.
     Application->Finalize();
     return driver.ExitCode();

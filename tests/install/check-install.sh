@@ -45,8 +45,8 @@ if [ ! -f "$desktop" ]; then
     fail "share/applications/tarnell.desktop missing"
 else
     # The launcher must start the installed program by name and find its icon
-    # through the theme, with no file argument.
-    grep -qx 'Exec=tarnell' "$desktop" || fail "desktop entry: Exec is not 'tarnell'"
+    # through the theme, passing the file a file manager opens with it.
+    grep -qx 'Exec=tarnell %f' "$desktop" || fail "desktop entry: Exec is not 'tarnell %f'"
     grep -qx 'Icon=tarnell' "$desktop" || fail "desktop entry: Icon is not 'tarnell'"
     if command -v desktop-file-validate >/dev/null 2>&1; then
         desktop-file-validate "$desktop" || fail "desktop entry does not validate"

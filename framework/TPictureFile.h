@@ -1,0 +1,24 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "String.h"
+
+class TBitmap;
+
+enum TPictureFormat { pfUnknown, pfPng, pfSvg, pfPdf };
+
+// Named texts a picture file carries along (PNG text chunks, a vector
+// picture's title and description).
+using TPictureTexts = std::vector<std::pair<String, String>>;
+
+// Picture files, written whole or not at all: into a file beside the target
+// that replaces it only once complete. A failure throws an Exception whose
+// message names the file and the reason.
+class TPictureFile {
+  public:
+    // By the name's extension, in any case.
+    static TPictureFormat FormatOf(const String &Path);
+    static void WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts);
+};
