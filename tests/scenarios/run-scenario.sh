@@ -2,7 +2,7 @@
 # run-scenario.sh DRIVER SCRIPT: runs SCRIPT and compares its output with the
 # .expected file beside it. The source folder prints as $SRC and the scratch
 # folder as $TMP (and may be written so in the script), so expectations hold
-# on any machine.
+# on any machine. A first line "# drive: OPTIONS" passes OPTIONS to the driver.
 driver=$1
 script=$2
 expected=${script%.drive}.expected
@@ -10,7 +10,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TARNELL_TMP="$scratch"
 sed -e "s|\$TMP|$scratch|g" -e "s|\$SRC|$(pwd)|g" "$script" > "$scratch/script.drive"
-"$driver" "$scratch/script.drive" > "$scratch/out" 2>&1
+options=$(sed -n '1s/^# drive: //p' "$scratch/script.drive")
+# shellcheck disable=SC2086 # the options are words
+"$driver" $options "$scratch/script.drive" > "$scratch/out" 2>&1
 status=$?
 [ $status -ne 0 ] && echo "exit: $status" >> "$scratch/out"
 sed -e "s|$scratch|\$TMP|g" -e "s|$(pwd)|\$SRC|g" "$scratch/out" > "$scratch/actual"
