@@ -12,6 +12,7 @@
 #include "Picu2.h"
 #include "Splitth.h"
 #include "TApplication.h"
+#include "TPlotObserver.h"
 #include "TViewParameters.h"
 
 extern const char PicuStoredLayout[];
@@ -119,6 +120,66 @@ TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
     return map(TruncToInt);
 }
 
+// The origin column, the baseline on the row of the value 0, and the label
+// with the horizontal start.
+void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotObserver *observer)
+{
+    canvas.Pen->Color = clBlack;
+    canvas.Pen->Mode = pmBlack;
+    const auto line = [&](TPoint from, TPoint to) {
+        canvas.MoveTo(from.X, from.Y);
+        canvas.LineTo(to.X, to.Y);
+        if (observer) observer->AxisLine(from, to);
+    };
+    line({10, 0}, {10, 600});
+    const int row0 = TruncToInt(500.0L + static_cast<long double>(view.YStart) * view.YZoom);
+    const int col0 = TruncToInt(10.0L - static_cast<long double>(view.XStart) * view.XZoom);
+    line({col0, row0}, {800, row0});
+    const String label = "X:" + FloatToStr(view.XStart);
+    canvas.TextOut(10, 10, label);
+    if (observer) observer->Label({10, 10}, label);
+}
+
+// One curve: column of each row of a record against the abscissa, a segment
+// and a marker per point. Nothing in here yields, so the record's rows stay
+// valid throughout. The curve is mapped a block of points at a time and each
+// block painted after: the extended-precision arithmetic then runs in one
+// tight loop. A sample that fails to scale ends the curve there, after the
+// points before it are painted.
+void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, const TViewParameters &view,
+                std::vector<TPlotPoint> &block, TPlotObserver *observer)
+{
+    bool ended = false;
+    for (int row = 0; row < rowCount && !ended;) {
+        const bool curveStart = row == 0;
+        std::size_t mapped = 0;
+        std::exception_ptr failure;
+        try {
+            for (; row < rowCount && mapped < block.size() && !ended; ++row) {
+                const float y = StoreSingle(static_cast<long double>(rows[row][column]) * 3.0L * 100000.0L);
+                block[mapped] = MapPoint(rows[row][0], y, view);
+                ended = block[mapped++].Stop;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (std::size_t i = 0; i < mapped; ++i) {
+            const TPlotPoint &point = block[i];
+            if (curveStart && i == 0)
+                canvas.MoveTo(point.X, point.Y);
+            else
+                canvas.LineTo(point.X, point.Y);
+            canvas.Pen->Mode = pmNotCopy;
+            canvas.Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
+        }
+        if (observer)
+            for (std::size_t i = 0; i < mapped; ++i)
+                observer->CurvePoint({block[i].X, block[i].Y}, block[i].Marker);
+        if (failure) std::rethrow_exception(failure);
+    }
+    if (observer) observer->CurveEnd();
+}
+
 } // namespace
 
 void TForm1::BitBtn2Click(TObject *)
@@ -138,21 +199,12 @@ void TForm1::BitBtn2Click(TObject *)
     const int firstRecord = SelectionValue(Edit4, 1);
     const int lastRecord = SelectionValue(Edit5, firstRecord);
 
-    TCanvas *canvas = Form2->Image1->Canvas;
-    canvas->Pen->Color = clBlack;
-    canvas->Pen->Mode = pmBlack;
-    canvas->MoveTo(10, 0);
-    canvas->LineTo(10, 600);
-    const int row0 = TruncToInt(500.0L + static_cast<long double>(view.YStart) * view.YZoom);
-    const int col0 = TruncToInt(10.0L - static_cast<long double>(view.XStart) * view.XZoom);
-    canvas->MoveTo(col0, row0);
-    canvas->LineTo(800, row0);
-    canvas->TextOut(10, 10, "X:" + FloatToStr(view.XStart));
+    TCanvas &canvas = *Form2->Image1->Canvas;
+    PaintAxesAndLabel(canvas, view, PlotObserver);
     Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
-    constexpr std::size_t BlockPoints = 4096;
-    std::vector<TPlotPoint> block(BlockPoints);
+    std::vector<TPlotPoint> block(4096);
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
@@ -161,42 +213,11 @@ void TForm1::BitBtn2Click(TObject *)
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
             Application->ProcessMessages();
             if (!Form2->Visible || Application->Terminated()) return;
-            canvas->Pen->Color = static_cast<TColor>(std::rand() % 23625362);
+            const TColor color = static_cast<TColor>(std::rand() % 23625362);
+            canvas.Pen->Color = color;
             if (r >= RecordCount || c >= ColumnCount) break;
-            // The curve is mapped a block of points at a time and each block
-            // painted after: the extended-precision arithmetic then runs in one
-            // tight loop. A sample that fails to scale ends the curve there,
-            // after the points before it are painted.
-            // Nothing yields within a curve, so its record can be held.
-            float *const *const rows = Samples[r];
-            const int rowCount = RowCount;
-            bool ended = false;
-            for (int row = 0; row < rowCount && !ended;) {
-                const bool curveStart = row == 0;
-                std::size_t mapped = 0;
-                std::exception_ptr failure;
-                try {
-                    for (; row < rowCount && mapped < BlockPoints && !ended; ++row) {
-                        const float y =
-                            StoreSingle(static_cast<long double>(rows[row][c]) * 3.0L * 100000.0L);
-                        block[mapped] = MapPoint(rows[row][0], y, view);
-                        ended = block[mapped++].Stop;
-                    }
-                } catch (...) {
-                    failure = std::current_exception();
-                }
-                for (std::size_t i = 0; i < mapped; ++i) {
-                    const TPlotPoint &point = block[i];
-                    if (curveStart && i == 0)
-                        canvas->MoveTo(point.X, point.Y);
-                    else
-                        canvas->LineTo(point.X, point.Y);
-                    canvas->Pen->Mode = pmNotCopy;
-                    canvas->Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right,
-                                    point.Marker.Bottom);
-                }
-                if (failure) std::rethrow_exception(failure);
-            }
+            if (PlotObserver) PlotObserver->CurveBegin(r, c, color);
+            PaintCurve(canvas, Samples[r], RowCount, c, view, block, PlotObserver);
         }
     }
 }

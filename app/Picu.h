@@ -10,6 +10,8 @@
 #include "TMainMenu.h"
 #include "TOpenDialog.h"
 
+class TPlotObserver;
+
 // The main window: the plot selection, the four buttons, the drop target, and
 // the owner of the sample store.
 class TForm1 : public TForm {
@@ -35,6 +37,9 @@ class TForm1 : public TForm {
     // with worker threads.
     std::atomic<int> FileDropped{0};
     float ***Samples = nullptr;
+
+    // Told what each plot pass paints while it paints it; none by default.
+    TPlotObserver *PlotObserver = nullptr;
 
     void FormCreate(TObject *Sender);
     void FormClose(TObject *Sender, TCloseAction &Action);

@@ -1,6 +1,7 @@
 #include "TBitmap.h"
 
 #include <algorithm>
+#include <cassert>
 
 TBitmap::TBitmap(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
@@ -10,5 +11,6 @@ TBitmap::TBitmap(int width, int height)
 
 TColor TBitmap::Pixel(int x, int y) const
 {
+    assert(x >= 0 && x < width_);
     return ToColor(ScanLine(y)[x]);
 }

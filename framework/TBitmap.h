@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +16,23 @@ class TBitmap {
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    std::uint32_t *ScanLine(int y) { return bits_.data() + static_cast<std::size_t>(y) * width_; }
-    const std::uint32_t *ScanLine(int y) const { return bits_.data() + static_cast<std::size_t>(y) * width_; }
+    // Row y, which must lie inside the bitmap (checked in debug builds).
+    std::uint32_t *ScanLine(int y)
+    {
+        assert(y >= 0 && y < height_);
+        return bits_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    const std::uint32_t *ScanLine(int y) const
+    {
+        assert(y >= 0 && y < height_);
+        return bits_.data() + static_cast<std::size_t>(y) * width_;
+    }
+    std::size_t PixelCount() const { return bits_.size(); }
     std::uint32_t *Bits() { return bits_.data(); }
     const std::uint32_t *Bits() const { return bits_.data(); }
 
-    // The pixel as a TColor (0x00BBGGRR); x and y must lie inside the bitmap.
+    // The pixel as a TColor (0x00BBGGRR); x and y must lie inside the bitmap
+    // (checked in debug builds).
     TColor Pixel(int x, int y) const;
 
     // Conversions between the two layouts; the fourth byte of a TColor is dropped.

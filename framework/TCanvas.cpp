@@ -1,6 +1,7 @@
 #include "TCanvas.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -124,12 +125,18 @@ struct TLineWalk {
 // pixels long at random, and a loop would mispredict its exit on each.
 constexpr i64 ShortWalk = 4;
 
-template <bool Reads, bool Dotted> inline void Walk(std::uint32_t *Bits, TLineWalk w, TInk Ink)
+template <bool Reads, bool Dotted> inline void Walk(TBitmap &Bitmap, TLineWalk w, TInk Ink)
 {
+    std::uint32_t *const Bits = Bitmap.Bits();
+    // Every painted step must land on the bitmap: the clipping above works it out.
+    [[maybe_unused]] const auto onBitmap = [&](i64 Index) {
+        return static_cast<u64>(Index) < Bitmap.PixelCount();
+    };
     if (w.Last - w.First < ShortWalk) {
         std::uint32_t scratch = 0;
         for (i64 k = w.First; k < w.First + ShortWalk; ++k) {
             const bool on = k <= w.Last && (!Dotted || (k & 1) == 0);
+            assert(!on || onBitmap(w.Index));
             std::uint32_t *base = on ? Bits : &scratch;
             Paint<Reads>(base[on ? w.Index : 0], Ink);
             // No branch either on whether the minor coordinate moves.
@@ -142,6 +149,7 @@ template <bool Reads, bool Dotted> inline void Walk(std::uint32_t *Bits, TLineWa
         return;
     }
     for (i64 k = w.First; k <= w.Last; ++k) {
+        assert(onBitmap(w.Index));
         if (!Dotted || (k & 1) == 0) Paint<Reads>(Bits[w.Index], Ink);
         // Along a long line the moves of the minor coordinate repeat in a
         // pattern, which a branch predicts well.
@@ -154,12 +162,12 @@ template <bool Reads, bool Dotted> inline void Walk(std::uint32_t *Bits, TLineWa
     }
 }
 
-inline void Walk(std::uint32_t *Bits, const TLineWalk &w, TInk Ink, bool Dotted)
+inline void Walk(TBitmap &Bitmap, const TLineWalk &w, TInk Ink, bool Dotted)
 {
     if (ReadsPixel(Ink))
-        Dotted ? Walk<true, true>(Bits, w, Ink) : Walk<true, false>(Bits, w, Ink);
+        Dotted ? Walk<true, true>(Bitmap, w, Ink) : Walk<true, false>(Bitmap, w, Ink);
     else
-        Dotted ? Walk<false, true>(Bits, w, Ink) : Walk<false, false>(Bits, w, Ink);
+        Dotted ? Walk<false, true>(Bitmap, w, Ink) : Walk<false, false>(Bitmap, w, Ink);
 }
 
 // The walk of a whole line from (0, 0) by (dx, dy), n > 0, with no branch on
@@ -241,7 +249,7 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
     const i64 major = major0 + walk.First * majorSign;
     const i64 minor = minor0 + static_cast<i64>(q);
     walk.Index = xMajor ? minor * width + major : major * width + minor;
-    Walk(Bitmap.Bits(), walk, Ink, Dotted);
+    Walk(Bitmap, walk, Ink, Dotted);
 }
 
 // Bresenham's line: one pixel per column (or per row when the line is
@@ -260,7 +268,7 @@ inline void PaintLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink,
         static_cast<u64>(y1) < height) {
         TLineWalk walk = LineWalk(x1 - x0, y1 - y0, Bitmap.Width());
         walk.Index = y0 * Bitmap.Width() + x0;
-        Walk(Bitmap.Bits(), walk, Ink, Dotted);
+        Walk(Bitmap, walk, Ink, Dotted);
     } else {
         PaintClippedLine(Bitmap, x0, y0, x1, y1, Ink, Dotted);
     }
@@ -342,6 +350,16 @@ TEllipseRow ComputeEllipseRow(i64 Row, i64 Width, i64 Height)
     return {inset, begin, stop, end};
 }
 
+// psDot on an ellipse outline, for the pixel Column, Row from the box's
+// top-left corner in an outline run of Run pixels on its row: flat runs
+// alternate along the row, the single pixels of a steep stretch by their row.
+// The same figure painted twice then covers the same pixels, however it is
+// clipped.
+inline bool EllipseDot(i64 Column, i64 Row, i64 Run)
+{
+    return Run > 1 ? (Column & 1) == 0 : (Row & 1) == 0;
+}
+
 // Row by row, clipped: for boxes cut by the bitmap's edge, large boxes and
 // boxes too tall to keep (Rows null: each row is worked out on its own).
 [[gnu::noinline]] void PaintEllipseClipped(TBitmap &Bitmap, const TEllipseRow *Rows, i64 l, i64 t, i64 r,
@@ -354,14 +372,14 @@ TEllipseRow ComputeEllipseRow(i64 Row, i64 Width, i64 Height)
     for (i64 y = firstRow; y <= lastRow; ++y) {
         const TEllipseRow row = Rows ? Rows[y - t] : ComputeEllipseRow(y - t, r - l, b - t);
         std::uint32_t *line = Bitmap.ScanLine(static_cast<int>(y));
-        // Dotted: flat runs alternate along the row, single pixels of a steep
-        // stretch by their row.
         const auto outline = [&](i64 begin, i64 end) {
-            const bool flat = end - begin > 1;
-            if (Dotted && !flat && ((y - t) & 1) != 0) return;
+            const i64 run = end - begin;
             begin += l;
             end += l;
-            if (Clip(begin, end, width)) PaintRun(line, begin, end, Pen, Dotted && flat, l);
+            if (!Clip(begin, end, width)) return;
+            if (!Dotted) return PaintRun(line, begin, end, Pen, false, 0);
+            for (i64 x = begin; x < end; ++x)
+                if (EllipseDot(x - l, y - t, run)) Paint(line[x], Pen);
         };
         outline(row.A, row.B);
         if (Filled) {
@@ -485,12 +503,10 @@ const TCanvas::TEllipseShape *TCanvas::EllipseShape(i64 Width, i64 Height)
             const i64 stride = bitmap_.Width();
             for (i64 j = 0; j < Height; ++j) {
                 const TEllipseRow &row = shape.Rows[static_cast<std::size_t>(j)];
-                // The dot rule of PaintEllipseClipped, for the same pixels.
                 const auto outline = [&](i64 begin, i64 end) {
-                    const bool flat = end - begin > 1;
                     for (i64 x = begin; x < end; ++x) {
                         shape.Outline.push_back(static_cast<std::int32_t>(j * stride + x));
-                        if (flat ? (x & 1) == 0 : (j & 1) == 0)
+                        if (EllipseDot(x, j, end - begin))
                             shape.Dots.push_back(static_cast<std::int32_t>(j * stride + x));
                     }
                 };

@@ -1,9 +1,13 @@
 #include "TDriver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
 
 #include "Picimage.h"
 #include "Picu.h"
@@ -37,6 +41,17 @@ String FirstWord(const String &Text, String &Rest)
     return Text.substr(0, blank);
 }
 
+std::vector<String> Split(const String &Text, char Separator)
+{
+    std::vector<String> parts;
+    for (std::size_t start = 0;;) {
+        const auto end = Text.find(Separator, start);
+        parts.push_back(Text.substr(start, end - start));
+        if (end == String::npos) return parts;
+        start = end + 1;
+    }
+}
+
 String Hex(unsigned Value, int Digits)
 {
     char text[16];
@@ -49,16 +64,392 @@ String Bool(bool Value)
     return Value ? "true" : "false";
 }
 
-} // namespace
-
-TDriver::TDriver(std::istream &Script) : script_(Script) {}
-
-void TDriver::Print(const String &Text)
+void Print(const String &Text)
 {
     std::fputs(Text.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// What a placeholder of a usage takes. The last three take the rest of the
+// line as it stands, blanks included, and so can only come last.
+enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
+
+TPlaceholder PlaceholderKind(const String &Placeholder)
+{
+    static const std::map<String, TPlaceholder> known = {
+        {"NAME", pWord},
+        {"FORM", pWord},
+        {"X", pInteger},
+        {"Y", pInteger},
+        {"R", pInteger},
+        {"J", pInteger},
+        {"K", pInteger},
+        {"MS", pInteger},
+        {"TEXT", pText},
+        {"PATH", pPath},
+        {"PATH[|PATH...]", pPaths},
+    };
+    if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
+    // Literal alternatives such as "OK|Cancel".
+    if (Placeholder.find('|') != String::npos) return pChoice;
+    throw std::logic_error("driver command table: unknown placeholder " + Placeholder);
+}
+
+std::vector<String> Placeholders(const String &Arguments)
+{
+    return Arguments.empty() ? std::vector<String>{} : Split(Arguments, ' ');
+}
+
+String ComponentText(TComponent *Component)
+{
+    if (auto *edit = dynamic_cast<TEdit *>(Component)) return edit->Text;
+    if (auto *button = dynamic_cast<TBitBtn *>(Component)) return button->Caption;
+    if (auto *label = dynamic_cast<TLabel *>(Component)) return label->Caption;
+    if (auto *box = dynamic_cast<TCheckBox *>(Component)) return box->Caption;
+    return "";
+}
+
+String BoundsText(int Left, int Top, int Width, int Height)
+{
+    return std::to_string(Left) + " " + std::to_string(Top) + " " + std::to_string(Width) + " " +
+           std::to_string(Height);
+}
+
+TCanvas *PlotCanvas()
+{
+    return Form2->Image1->Picture() ? static_cast<TCanvas *>(Form2->Image1->Canvas) : nullptr;
+}
+
+// What must hold whenever the program is idle.
+String Consistency()
+{
+    String faults;
+    const int records = Form1->RecordCount, rows = Form1->RowCount, columns = Form1->ColumnCount;
+    if (records < 0 || rows < 0 || columns < 0 || !Form1->Samples) faults += " store counts";
+    const String caption = Form1->Caption;
+    if (caption != "Tarnell") {
+        const auto first = caption.find("--");
+        const auto second = first == String::npos ? first : caption.find("--", first + 2);
+        if (second == String::npos || caption.substr(0, first) != std::to_string(records) ||
+            caption.substr(first + 2, second - first - 2) != std::to_string(columns - 1))
+            faults += " caption";
+    }
+    if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled) faults += " buttons";
+    if (bool(Form1->Enabled) == bool(Form3->Visible)) faults += " main window";
+    return faults.empty() ? String("ok") : "FAILED" + faults;
+}
+
+} // namespace
+
+int TDriver::TLine::Int(std::size_t Index) const
+{
+    const String &text = Word(Index);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        Fail("not an integer: '" + text + "'");
+    return value;
+}
+
+std::vector<String> TDriver::TLine::Paths(std::size_t Index) const
+{
+    return ::Split(Word(Index), '|');
+}
+
+TComponent *TDriver::TLine::Find(std::size_t Index) const
+{
+    const String &name = Word(Index);
+    const auto dot = name.find('.');
+    for (TForm *form : Application->Forms())
+        if (form->Name == name.substr(0, dot))
+            return dot == String::npos ? form : form->FindComponent(name.substr(dot + 1));
+    return nullptr;
+}
+
+template <class T> T *TDriver::TLine::Object(std::size_t Index) const
+{
+    const String &name = Word(Index);
+    if (name.empty()) Fail(Command + " needs a name");
+    TComponent *component = Find(Index);
+    if (!component) Fail("unknown name " + name);
+    T *typed = dynamic_cast<T *>(component);
+    if (!typed) Fail(name + " cannot take " + Command);
+    return typed;
+}
+
+// The one list of what a script may say: checking a line and running it both
+// go through its entry, and the README's tables are compared with it.
+const std::vector<TDriver::TCommand> &TDriver::Commands()
+{
+    using TDone = std::function<bool()>;
+    using TValue = std::function<String()>;
+    const auto direct = [](String Name, String Arguments, std::function<TStep(const TLine &)> Compile) {
+        return TCommand{std::move(Name), std::move(Arguments), kDirect, std::move(Compile)};
+    };
+    const auto action = [](String Name, String Arguments, std::function<TDone(const TLine &)> Compile) {
+        return TCommand{std::move(Name), std::move(Arguments), kAction,
+                        [Compile](const TLine &Line) -> TStep {
+                            return [done = Compile(Line), text = Line.Text] {
+                                if (!done()) Print("ignored: " + text);
+                            };
+                        }};
+    };
+    const auto query = [](String Name, String Arguments, std::function<TValue(const TLine &)> Compile) {
+        return TCommand{std::move(Name), std::move(Arguments), kQuery, [Compile](const TLine &Line) -> TStep {
+                            return
+                                [value = Compile(Line), text = Line.Text] { Print(text + ": " + value()); };
+                        }};
+    };
+    const auto mouse = [action](String Name, TUserInput::TMouseAction Kind) {
+        return action(std::move(Name), "NAME X Y", [Kind](const TLine &L) -> TDone {
+            auto *control = L.Object<TControl>(0);
+            const int x = L.Int(1), y = L.Int(2);
+            return [=] { return TUserInput::Mouse(control, Kind, x, y); };
+        });
+    };
+    // Waits for a file dialog (the program may still be on its way to one) and answers it.
+    const auto answerDialog = [](const std::optional<String> &Path) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
+            TUserInput::Pump(5);
+        if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
+        TUserInput::AnswerDialog(Path ? &*Path : nullptr);
+        TUserInput::WaitIdle();
+    };
+    // The form itself, or a control on it.
+    const auto place = [](const TLine &L, auto Value) -> TValue {
+        if (auto *form = dynamic_cast<TForm *>(L.Find(0))) return [=] { return Value(form); };
+        auto *control = L.Object<TControl>(0);
+        return [=] { return Value(control); };
+    };
+
+    static const std::vector<TCommand> commands = {
+        // Done by the driver between the program's messages.
+        direct("wait", "", [](const TLine &) -> TStep { return [] { TUserInput::WaitIdle(); }; }),
+        direct("sleep", "MS",
+               [](const TLine &L) -> TStep {
+                   const int ms = L.Int(0);
+                   if (ms < 0) L.Fail("sleep needs milliseconds");
+                   return [ms] { TUserInput::Pump(ms); };
+               }),
+        direct("answer", "OK|Cancel",
+               [](const TLine &L) -> TStep {
+                   return [&driver = L.Driver, ok = L.Word(0) == "OK"] {
+                       driver.answers_.push_back(ok ? IDOK : IDCANCEL);
+                   };
+               }),
+        direct("dialog", "PATH",
+               [answerDialog](const TLine &L) -> TStep {
+                   // Typed into the dialog as a full path, so it does not depend
+                   // on the folder the dialog happens to show.
+                   const String path = std::filesystem::absolute(L.Word(0)).lexically_normal().string();
+                   return [=] { answerDialog(path); };
+               }),
+        direct("dialog-cancel", "",
+               [answerDialog](const TLine &) -> TStep { return [=] { answerDialog(std::nullopt); }; }),
+
+        // A user's actions.
+        action("click", "NAME",
+               [](const TLine &L) -> TDone {
+                   auto *button = L.Object<TBitBtn>(0);
+                   return [=] { return TUserInput::Click(button); };
+               }),
+        action("type", "NAME TEXT",
+               [](const TLine &L) -> TDone {
+                   auto *edit = L.Object<TEdit>(0);
+                   return [edit, text = L.Word(1)] { return TUserInput::Type(edit, text); };
+               }),
+        action("toggle", "NAME",
+               [](const TLine &L) -> TDone {
+                   auto *box = L.Object<TCheckBox>(0);
+                   return [=] { return TUserInput::Toggle(box); };
+               }),
+        action("activate", "FORM",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   return [=] { return TUserInput::Activate(form); };
+               }),
+        action("close", "FORM",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   return [=] { return TUserInput::CloseButton(form); };
+               }),
+        action("drop", "FORM PATH[|PATH...]",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   return [form, paths = L.Paths(1)] { return TUserInput::Drop(form, paths); };
+               }),
+        mouse("press", TUserInput::maPress),
+        mouse("move", TUserInput::maMove),
+        mouse("release", TUserInput::maRelease),
+        action("echo", "TEXT",
+               [](const TLine &L) -> TDone {
+                   return [text = L.Word(0)] {
+                       Print(text);
+                       return true;
+                   };
+               }),
+
+        // Queries.
+        query("caption", "FORM",
+              [](const TLine &L) -> TValue {
+                  auto *form = L.Object<TForm>(0);
+                  return [=] { return String(form->Caption); };
+              }),
+        query("text", "NAME",
+              [](const TLine &L) -> TValue {
+                  TComponent *component = L.Object<TControl>(0);
+                  return [=] { return ComponentText(component); };
+              }),
+        query("hint", "NAME",
+              [](const TLine &L) -> TValue {
+                  auto *control = L.Object<TControl>(0);
+                  return [=] { return String(control->Hint); };
+              }),
+        query(
+            "enabled", "NAME",
+            [place](const TLine &L) { return place(L, [](auto *Object) { return Bool(Object->Enabled); }); }),
+        query(
+            "visible", "NAME",
+            [place](const TLine &L) { return place(L, [](auto *Object) { return Bool(Object->Visible); }); }),
+        query("checked", "NAME",
+              [](const TLine &L) -> TValue {
+                  auto *box = L.Object<TCheckBox>(0);
+                  return [=] { return Bool(box->Checked); };
+              }),
+        query("bounds", "NAME",
+              [place](const TLine &L) {
+                  return place(L, [](auto *Object) {
+                      return BoundsText(Object->GetLeft(), Object->GetTop(), Object->GetWidth(),
+                                        Object->GetHeight());
+                  });
+              }),
+        query("store", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      return std::to_string(Form1->RecordCount) + " " + std::to_string(Form1->RowCount) +
+                             " " + std::to_string(Form1->ColumnCount);
+                  };
+              }),
+        query("sample", "R J K",
+              [](const TLine &L) -> TValue {
+                  const int r = L.Int(0), j = L.Int(1), k = L.Int(2);
+                  return [=]() -> String {
+                      if (r < 0 || j < 0 || k < 0 || r >= Form1->RecordCount || j >= Form1->RowCount ||
+                          k >= Form1->ColumnCount)
+                          return "none";
+                      char text[64];
+                      const auto end = std::to_chars(text, text + sizeof text, Form1->Samples[r][j][k]).ptr;
+                      return String(text, end);
+                  };
+              }),
+        query("canvas", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TBitmap *picture = Form2->Image1->Picture();
+                      return picture
+                                 ? std::to_string(picture->Width()) + " " + std::to_string(picture->Height())
+                                 : "none";
+                  };
+              }),
+        query("pixel", "X Y",
+              [](const TLine &L) -> TValue {
+                  const int x = L.Int(0), y = L.Int(1);
+                  return [=]() -> String {
+                      const TBitmap *picture = Form2->Image1->Picture();
+                      if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height())
+                          return "none";
+                      const TColor c = picture->Pixel(x, y);
+                      return Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
+                  };
+              }),
+        query("pen", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      TCanvas *c = PlotCanvas();
+                      if (!c) return "none";
+                      return Hex(c->Pen->Color, 8) + " " + PenModeName(c->Pen->Mode) + " " +
+                             PenStyleName(c->Pen->Style) + " " + std::to_string(c->Pen->Width);
+                  };
+              }),
+        query("brush", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      TCanvas *c = PlotCanvas();
+                      if (!c) return "none";
+                      return Hex(c->Brush->Color, 8) + " " + BrushStyleName(c->Brush->Style);
+                  };
+              }),
+        query("save", "PATH",
+              [](const TLine &L) -> TValue {
+                  return [path = L.Word(0)]() -> String {
+                      return Form2->Image1->SaveToFile(path) ? path : "failed";
+                  };
+              }),
+        query("check", "", [](const TLine &) -> TValue { return Consistency; }),
+    };
+    return commands;
+}
+
+// Splits the arguments of one line the way its command's usage says, and
+// checks every number and choice, before anything is done.
+void TDriver::Split(const TCommand &Command, const String &Rest, TLine &Line)
+{
+    const auto placeholders = Placeholders(Command.Arguments);
+    const std::size_t count = placeholders.size();
+    if (count > 0 && PlaceholderKind(placeholders.back()) >= pText) {
+        String text = Rest;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            String more;
+            Line.Args.push_back(FirstWord(text, more));
+            text = more;
+        }
+        if (PlaceholderKind(placeholders.back()) != pText && text.empty())
+            Line.Fail(Command.Name + " needs a path");
+        Line.Args.push_back(text);
+    } else {
+        for (String text = Rest; !text.empty();) {
+            String more;
+            Line.Args.push_back(FirstWord(text, more));
+            text = Trim(more);
+        }
+        if (Line.Args.size() != count)
+            Line.Fail(Command.Name + " takes " + std::to_string(count) + " argument(s)");
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const TPlaceholder kind = PlaceholderKind(placeholders[i]);
+        if (kind == pInteger) Line.Int(i);
+        if (kind == pChoice) {
+            const auto choices = ::Split(placeholders[i], '|');
+            if (std::find(choices.begin(), choices.end(), Line.Args[i]) == choices.end())
+                Line.Fail(Command.Name + " needs " + placeholders[i]);
+        }
+    }
+}
+
+std::vector<String> TDriver::Usages()
+{
+    std::vector<String> usages;
+    for (const TCommand &command : Commands()) {
+        // One form for each alternative of a choice.
+        std::vector<String> forms = {command.Name};
+        for (const String &placeholder : Placeholders(command.Arguments)) {
+            const TPlaceholder kind = PlaceholderKind(placeholder);
+            std::vector<String> longer;
+            for (const String &form : forms)
+                for (const String &word :
+                     kind == pChoice ? ::Split(placeholder, '|') : std::vector<String>{placeholder})
+                    longer.push_back(form + " " + word);
+            forms = longer;
+        }
+        for (const String &form : forms)
+            usages.push_back((command.Kind == kQuery ? "query " : "command ") + form);
+    }
+    return usages;
+}
+
+TDriver::TDriver(std::istream &Script) : script_(Script) {}
 
 int TDriver::QuestionBox(const String &Text, const String &Caption, int)
 {
@@ -94,38 +485,19 @@ void TDriver::Run()
             line.erase(0, line.find_first_not_of(" \t"));
         }
         String rest;
-        const String command = FirstWord(line, rest);
+        const String name = FirstWord(line, rest);
         try {
-            if (command == "wait") {
-                if (!rest.empty()) throw TFault{2, "wait takes nothing"};
-                TUserInput::WaitIdle();
-            } else if (command == "sleep") {
-                int ms = -1;
-                std::from_chars(rest.data(), rest.data() + rest.size(), ms);
-                if (ms < 0) throw TFault{2, "sleep needs milliseconds"};
-                TUserInput::Pump(ms);
-            } else if (command == "answer") {
-                if (rest != "OK" && rest != "Cancel") throw TFault{2, "answer needs OK or Cancel"};
-                answers_.push_back(rest == "OK" ? IDOK : IDCANCEL);
-            } else if (command == "dialog" || command == "dialog-cancel") {
-                if (command == "dialog" && rest.empty()) throw TFault{2, "dialog needs a path"};
-                if (command == "dialog-cancel" && !rest.empty())
-                    throw TFault{2, "dialog-cancel takes nothing"};
-                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
-                    TUserInput::Pump(5);
-                if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
-                // Typed into the dialog as a full path, so it does not depend on
-                // the folder the dialog happens to show.
-                if (command == "dialog") {
-                    const String path = std::filesystem::absolute(rest).lexically_normal().string();
-                    TUserInput::AnswerDialog(&path);
-                } else {
-                    TUserInput::AnswerDialog(nullptr);
-                }
-                TUserInput::WaitIdle();
+            const auto &commands = Commands();
+            const auto command = std::find_if(commands.begin(), commands.end(),
+                                              [&](const TCommand &C) { return C.Name == name; });
+            if (command == commands.end()) throw TFault{2, "unknown command " + name};
+            TLine parsed(*this, line, name);
+            Split(*command, rest, parsed);
+            const TStep step = command->Compile(parsed);
+            if (command->Kind == kDirect) {
+                step();
             } else {
-                Application->Post(Compile(command, rest, line));
+                Application->Post(step);
                 if (!nowait) TUserInput::WaitIdle();
             }
         } catch (const TFault &fault) {
@@ -139,225 +511,4 @@ void TDriver::Run()
         Application->Post([] { Application->MainForm()->Close(); });
         TUserInput::WaitIdle();
     }
-}
-
-std::function<void()> TDriver::Compile(const String &Command, const String &Rest, const String &Line)
-{
-    const auto resolve = [](const String &Name) -> TComponent * {
-        const auto dot = Name.find('.');
-        for (TForm *form : Application->Forms())
-            if (form->Name == Name.substr(0, dot))
-                return dot == String::npos ? form : form->FindComponent(Name.substr(dot + 1));
-        return nullptr;
-    };
-    const auto need = [&](const String &Name, auto *Kind) {
-        using T = std::remove_pointer_t<decltype(Kind)>;
-        if (Name.empty()) throw TFault{2, Command + " needs a name"};
-        TComponent *component = resolve(Name);
-        if (!component) throw TFault{2, "unknown name " + Name};
-        T *typed = dynamic_cast<T *>(component);
-        if (!typed) throw TFault{2, Name + " cannot take " + Command};
-        return typed;
-    };
-    const auto number = [&](const String &Text) {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(Text.data(), Text.data() + Text.size(), value);
-        if (Text.empty() || ec != std::errc() || end != Text.data() + Text.size())
-            throw TFault{2, "not an integer: '" + Text + "'"};
-        return value;
-    };
-    const auto words = [&](std::size_t Count) {
-        std::vector<String> out;
-        String text = Rest;
-        while (!text.empty()) {
-            String more;
-            out.push_back(FirstWord(text, more));
-            text = Trim(more);
-        }
-        if (out.size() != Count)
-            throw TFault{2, Command + " takes " + std::to_string(Count) + " argument(s)"};
-        return out;
-    };
-    const auto report = [this, Line](bool Done) {
-        if (!Done) Print("ignored: " + Line);
-    };
-    const auto query = [this, Line](std::function<String()> Value) {
-        return [this, Line, Value] { Print(Line + ": " + Value()); };
-    };
-    const auto canvas = []() -> TCanvas * {
-        return Form2->Image1->Picture() ? static_cast<TCanvas *>(Form2->Image1->Canvas) : nullptr;
-    };
-
-    // Actions.
-    if (Command == "click") {
-        auto *button = need(words(1)[0], static_cast<TBitBtn *>(nullptr));
-        return [=] { report(TUserInput::Click(button)); };
-    }
-    if (Command == "toggle") {
-        auto *box = need(words(1)[0], static_cast<TCheckBox *>(nullptr));
-        return [=] { report(TUserInput::Toggle(box)); };
-    }
-    if (Command == "type") {
-        String text;
-        const String name = FirstWord(Rest, text);
-        auto *edit = need(name, static_cast<TEdit *>(nullptr));
-        return [=] { report(TUserInput::Type(edit, text)); };
-    }
-    if (Command == "activate") {
-        auto *form = need(words(1)[0], static_cast<TForm *>(nullptr));
-        return [=] { report(TUserInput::Activate(form)); };
-    }
-    if (Command == "close") {
-        auto *form = need(words(1)[0], static_cast<TForm *>(nullptr));
-        return [=] { report(TUserInput::CloseButton(form)); };
-    }
-    if (Command == "drop") {
-        String list;
-        const String name = FirstWord(Rest, list);
-        auto *form = need(name, static_cast<TForm *>(nullptr));
-        if (list.empty()) throw TFault{2, "drop needs a path"};
-        std::vector<String> paths;
-        for (std::size_t start = 0;;) {
-            const auto bar = list.find('|', start);
-            paths.push_back(list.substr(start, bar - start));
-            if (bar == String::npos) break;
-            start = bar + 1;
-        }
-        return [=] { report(TUserInput::Drop(form, paths)); };
-    }
-    if (Command == "press" || Command == "move" || Command == "release") {
-        const auto args = words(3);
-        auto *control = need(args[0], static_cast<TControl *>(nullptr));
-        const int x = number(args[1]), y = number(args[2]);
-        const auto action = Command == "press"  ? TUserInput::maPress
-                            : Command == "move" ? TUserInput::maMove
-                                                : TUserInput::maRelease;
-        return [=] { report(TUserInput::Mouse(control, action, x, y)); };
-    }
-    if (Command == "echo") return [this, Rest] { Print(Rest); };
-
-    // Queries.
-    if (Command == "caption") {
-        auto *form = need(words(1)[0], static_cast<TForm *>(nullptr));
-        return query([form] { return String(form->Caption); });
-    }
-    if (Command == "text") {
-        TComponent *component = need(words(1)[0], static_cast<TControl *>(nullptr));
-        return query([component]() -> String {
-            if (auto *edit = dynamic_cast<TEdit *>(component)) return edit->Text;
-            if (auto *button = dynamic_cast<TBitBtn *>(component)) return button->Caption;
-            if (auto *label = dynamic_cast<TLabel *>(component)) return label->Caption;
-            if (auto *box = dynamic_cast<TCheckBox *>(component)) return box->Caption;
-            return "";
-        });
-    }
-    if (Command == "hint") {
-        auto *control = need(words(1)[0], static_cast<TControl *>(nullptr));
-        return query([control] { return String(control->Hint); });
-    }
-    if (Command == "enabled" || Command == "visible") {
-        const String name = words(1)[0];
-        const bool enabled = Command == "enabled";
-        if (TComponent *component = resolve(name); auto *form = dynamic_cast<TForm *>(component))
-            return query([=] { return Bool(enabled ? bool(form->Enabled) : bool(form->Visible)); });
-        auto *control = need(name, static_cast<TControl *>(nullptr));
-        return query([=] { return Bool(enabled ? bool(control->Enabled) : bool(control->Visible)); });
-    }
-    if (Command == "checked") {
-        auto *box = need(words(1)[0], static_cast<TCheckBox *>(nullptr));
-        return query([box] { return Bool(box->Checked); });
-    }
-    if (Command == "bounds") {
-        const String name = words(1)[0];
-        const auto text = [](int left, int top, int width, int height) {
-            return std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(width) + " " +
-                   std::to_string(height);
-        };
-        if (TComponent *component = resolve(name); auto *form = dynamic_cast<TForm *>(component))
-            return query(
-                [=] { return text(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight()); });
-        auto *control = need(name, static_cast<TControl *>(nullptr));
-        return query([=] {
-            return text(control->GetLeft(), control->GetTop(), control->GetWidth(), control->GetHeight());
-        });
-    }
-    if (Command == "store") {
-        words(0);
-        return query([] {
-            return std::to_string(Form1->RecordCount) + " " + std::to_string(Form1->RowCount) + " " +
-                   std::to_string(Form1->ColumnCount);
-        });
-    }
-    if (Command == "sample") {
-        const auto args = words(3);
-        const int r = number(args[0]), j = number(args[1]), k = number(args[2]);
-        return query([=]() -> String {
-            if (r < 0 || j < 0 || k < 0 || r >= Form1->RecordCount || j >= Form1->RowCount ||
-                k >= Form1->ColumnCount)
-                return "none";
-            char text[64];
-            const auto end = std::to_chars(text, text + sizeof text, Form1->Samples[r][j][k]).ptr;
-            return String(text, end);
-        });
-    }
-    if (Command == "canvas") {
-        words(0);
-        return query([] {
-            const TBitmap *picture = Form2->Image1->Picture();
-            return picture ? std::to_string(picture->Width()) + " " + std::to_string(picture->Height())
-                           : "none";
-        });
-    }
-    if (Command == "pixel") {
-        const auto args = words(2);
-        const int x = number(args[0]), y = number(args[1]);
-        return query([=]() -> String {
-            const TBitmap *picture = Form2->Image1->Picture();
-            if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height()) return "none";
-            const TColor c = picture->Pixel(x, y);
-            return Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
-        });
-    }
-    if (Command == "pen") {
-        words(0);
-        return query([canvas]() -> String {
-            TCanvas *c = canvas();
-            if (!c) return "none";
-            return Hex(c->Pen->Color, 8) + " " + PenModeName(c->Pen->Mode) + " " +
-                   PenStyleName(c->Pen->Style) + " " + std::to_string(c->Pen->Width);
-        });
-    }
-    if (Command == "brush") {
-        words(0);
-        return query([canvas]() -> String {
-            TCanvas *c = canvas();
-            if (!c) return "none";
-            return Hex(c->Brush->Color, 8) + " " + BrushStyleName(c->Brush->Style);
-        });
-    }
-    if (Command == "check") {
-        words(0);
-        return query([]() -> String {
-            // What must hold whenever the program is idle.
-            String faults;
-            const int records = Form1->RecordCount, rows = Form1->RowCount, columns = Form1->ColumnCount;
-            if (records < 0 || rows < 0 || columns < 0 || !Form1->Samples) faults += " store counts";
-            const String caption = Form1->Caption;
-            if (caption != "Tarnell") {
-                const auto first = caption.find("--");
-                const auto second = first == String::npos ? first : caption.find("--", first + 2);
-                if (second == String::npos || caption.substr(0, first) != std::to_string(records) ||
-                    caption.substr(first + 2, second - first - 2) != std::to_string(columns - 1))
-                    faults += " caption";
-            }
-            if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled) faults += " buttons";
-            if (bool(Form1->Enabled) == bool(Form3->Visible)) faults += " main window";
-            return faults.empty() ? String("ok") : "FAILED" + faults;
-        });
-    }
-    if (Command == "save") {
-        if (Rest.empty()) throw TFault{2, "save needs a path"};
-        return query([Rest]() -> String { return Form2->Image1->SaveToFile(Rest) ? Rest : "failed"; });
-    }
-    throw TFault{2, "unknown command " + Command};
 }

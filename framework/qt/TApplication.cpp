@@ -15,12 +15,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 
 #include "Exception.h"
 #include "TAutomation.h"
 #include "TForm.h"
+#include "TKeyFilter.h"
+#include "TMemorySettings.h"
+#include "TSettings.h"
 #include "TThread.h"
 #include "TWidgetPeer.h"
 
@@ -37,6 +41,7 @@ std::mutex g_postLock;
 std::deque<std::function<void()>> g_posts;
 bool g_closed = false;
 QTimer *g_wake = nullptr;
+std::unique_ptr<TSettings> g_settings;
 
 // Runs the oldest queued call; the timer is started again first when more
 // wait, so that a call that handles messages itself lets the next one run.
@@ -173,6 +178,12 @@ void TApplication::Initialize()
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);
     QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
+    g_qt->installEventFilter(new TKeyFilter(g_qt));
+    // A scripted run keeps its choices to itself.
+    if (!TSettings::Current()) {
+        g_settings = g_automation ? std::make_unique<TMemorySettings>() : TSettings::Desktop();
+        TSettings::Install(g_settings.get());
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     std::atexit(FinalizeAtExit);
 }
@@ -310,6 +321,10 @@ void TApplication::Finalize()
     }
     delete g_wake;
     g_wake = nullptr;
+    if (g_settings) {
+        TSettings::Install(nullptr);
+        g_settings.reset();
+    }
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();

@@ -343,3 +343,11 @@ void TForm::Activated()
     Application->SetActiveForm(this);
     if (OnActivate) OnActivate(this);
 }
+
+bool TForm::KeyPressed(const String &Keys)
+{
+    // A handler may add another; the list is walked by index.
+    for (std::size_t i = 0; i < keyHandlers_.size(); ++i)
+        if (keyHandlers_[i](Keys)) return true;
+    return false;
+}

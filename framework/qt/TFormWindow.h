@@ -11,6 +11,7 @@ class TFormWindow : public QWidget {
     explicit TFormWindow(TForm *Form);
 
     QWidget *ClientFill = nullptr;
+    TForm *Form() const { return form_; }
 
   protected:
     void closeEvent(QCloseEvent *Event) override;

@@ -8,6 +8,7 @@
 #include "TFileDialogs.h"
 #include "TForm.h"
 #include "TThread.h"
+#include "TWaitingRoom.h"
 #include "TWidgetPeer.h"
 
 std::vector<QPointer<QFileDialog>> &OpenFileDialogs()
@@ -54,7 +55,7 @@ bool TOpenDialog::Execute()
             if (accepted) SetFileName(FromQt(files.first()));
             // The waiting thread counts as busy again from the answer on, so
             // nobody takes the program for idle before its load is queued.
-            NotifyAnswered([&] {
+            TWaitingRoom::Notify([&] {
                 answer->done = true;
                 answer->accepted = accepted;
                 if (waiting) waiting->SetWaitingOnUser(false);
@@ -70,6 +71,6 @@ bool TOpenDialog::Execute()
         return answer->accepted;
     }
     Application->Post(open);
-    WaitForAnswer([&] { return answer->done; });
+    TWaitingRoom::Wait([&] { return answer->done; });
     return answer->accepted;
 }

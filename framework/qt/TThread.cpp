@@ -1,18 +1,17 @@
 #include "TThread.h"
 
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "Exception.h"
 #include "TApplication.h"
+#include "TWaitingRoom.h"
 
 namespace {
 
-// One room for every cross-thread wait, so that shutting down can wake all.
-std::mutex g_mutex;
-std::condition_variable g_wake;
-bool g_shutdown = false;
+// Every thread object not yet released.
+std::mutex g_threadsLock;
 std::vector<TThread *> g_threads;
 thread_local TThread *t_current = nullptr;
 
@@ -21,7 +20,7 @@ thread_local TThread *t_current = nullptr;
 TThread::TThread(bool CreateSuspended) : started_(!CreateSuspended)
 {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_threadsLock);
         g_threads.push_back(this);
     }
     // Execute is virtual: the thread may only start once the derived object
@@ -32,7 +31,7 @@ TThread::TThread(bool CreateSuspended) : started_(!CreateSuspended)
 TThread::~TThread()
 {
     WaitFor();
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_threadsLock);
     std::erase(g_threads, this);
 }
 
@@ -66,7 +65,7 @@ TThread *TThread::Current()
 
 int TThread::Unsettled()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_threadsLock);
     int busy = 0;
     for (const TThread *thread : g_threads) {
         const TState state = thread->state_;
@@ -87,10 +86,7 @@ void TThread::Synchronize(const std::function<void()> &Method)
         std::exception_ptr error;
     };
     auto call = std::make_shared<TCall>();
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_shutdown) throw Exception("Thread synchronization after the application ended");
-    }
+    if (TWaitingRoom::Closed()) throw Exception("Thread synchronization after the application ended");
     state_ = tsSynchronizing;
     Application->Post([call, Method] {
         try {
@@ -98,24 +94,20 @@ void TThread::Synchronize(const std::function<void()> &Method)
         } catch (...) {
             call->error = std::current_exception();
         }
-        std::lock_guard lock(g_mutex);
-        call->done = true;
-        g_wake.notify_all();
+        TWaitingRoom::Notify([&] { call->done = true; });
     });
-    std::unique_lock lock(g_mutex);
-    g_wake.wait(lock, [&] { return call->done || g_shutdown; });
+    const bool done = TWaitingRoom::Wait([&] { return call->done; });
     state_ = tsRunning;
-    if (!call->done) throw Exception("Thread synchronization after the application ended");
+    if (!done) throw Exception("Thread synchronization after the application ended");
     if (call->error) std::rethrow_exception(call->error);
 }
 
 void TThread::ReleaseAll()
 {
+    TWaitingRoom::Close();
     std::vector<TThread *> threads;
     {
-        std::lock_guard lock(g_mutex);
-        g_shutdown = true;
-        g_wake.notify_all();
+        std::lock_guard lock(g_threadsLock);
         threads = g_threads;
     }
     // Joined before any is destroyed: a thread must not run on a half-destroyed object.
@@ -123,18 +115,4 @@ void TThread::ReleaseAll()
         thread->WaitFor();
     for (TThread *thread : threads)
         delete thread;
-}
-
-// Exposed to the dialog code of the adapter: waits in the shared room.
-void WaitForAnswer(const std::function<bool()> &Answered)
-{
-    std::unique_lock lock(g_mutex);
-    g_wake.wait(lock, [&] { return Answered() || g_shutdown; });
-}
-
-void NotifyAnswered(const std::function<void()> &Record)
-{
-    std::lock_guard lock(g_mutex);
-    Record();
-    g_wake.notify_all();
 }

@@ -6,6 +6,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,6 +21,7 @@
 #include "TEdit.h"
 #include "TFileDialogs.h"
 #include "TForm.h"
+#include "TKeyFilter.h"
 #include "TThread.h"
 #include "TWidgetPeer.h"
 
@@ -130,6 +133,48 @@ bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
     const Qt::MouseButtons held = g_buttonHeld ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
+    return true;
+}
+
+namespace {
+
+QKeySequence KeySequence(const String &Keys)
+{
+    return QKeySequence::fromString(ToQt(Keys), QKeySequence::PortableText);
+}
+
+} // namespace
+
+bool TUserInput::KeysValid(const String &Keys)
+{
+    const QKeySequence sequence = KeySequence(Keys);
+    if (sequence.isEmpty()) return false;
+    for (int i = 0; i < sequence.count(); ++i)
+        if (sequence[i].key() == Qt::Key_unknown) return false;
+    return true;
+}
+
+bool TUserInput::Key(TForm *Form, const String &Keys)
+{
+    QWidget *window = Form->Peer()->Widget;
+    if (!Reachable(window)) return false;
+    Focus(Form);
+    const QKeySequence sequence = KeySequence(Keys);
+    for (int i = 0; i < sequence.count(); ++i) {
+        // The target is looked up for each key: a handler may move the focus.
+        if (!Reachable(window)) break;
+        const QKeyCombination combination = sequence[i];
+        const int key = combination.key();
+        const QString text =
+            key >= Qt::Key_Space && key < 0x7F &&
+                    !(combination.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                ? QString(QChar(key)).toLower()
+                : QString();
+        QKeyEvent press(QEvent::KeyPress, key, combination.keyboardModifiers(), text);
+        QCoreApplication::sendEvent(TKeyFilter::KeyTarget(window), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, combination.keyboardModifiers(), text);
+        QCoreApplication::sendEvent(TKeyFilter::KeyTarget(window), &release);
+    }
     return true;
 }
 

@@ -3,7 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
@@ -13,7 +17,9 @@
 #include "TCheckBox.h"
 #include "TEdit.h"
 #include "TForm.h"
+#include "TMemorySettings.h"
 #include "TOpenDialog.h"
+#include "TSettings.h"
 #include "TShell.h"
 #include "TThread.h"
 #include "TUserInput.h"
@@ -197,6 +203,77 @@ TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(Recorder().Errors.size(), 1u);
 }
 
+TEST_F(FrameworkTest, KeysReachTheFormsHandlersByName)
+{
+    std::vector<String> seen;
+    form->AddKeyHandler([&](const String &Keys) {
+        seen.push_back(Keys);
+        return false;
+    });
+    struct TCase {
+        const char *Sent, *Seen;
+    };
+    // Shift with a symbol is named by the symbol: the user reads + off the key.
+    const TCase cases[] = {{"Home", "Home"},
+                           {"Alt+Left", "Alt+Left"},
+                           {"Shift+Up", "Shift+Up"},
+                           {"Ctrl+0", "Ctrl+0"},
+                           {"F5", "F5"},
+                           {"Ctrl+R", "Ctrl+R"},
+                           {"Ctrl+C", "Ctrl+C"},
+                           {"+", "+"},
+                           {"Shift++", "+"},
+                           {"-", "-"},
+                           {"A", "A"},
+                           {"Shift+A", "Shift+A"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Sent);
+        seen.clear();
+        ASSERT_TRUE(TUserInput::KeysValid(c.Sent));
+        ASSERT_TRUE(TUserInput::Key(form, c.Sent));
+        ASSERT_EQ(seen.size(), 1u) << "each key reaches the handlers once";
+        EXPECT_EQ(seen[0], c.Seen);
+    }
+    seen.clear();
+    ASSERT_TRUE(TUserInput::Key(form, "Left, Right"));
+    EXPECT_EQ(seen, (std::vector<String>{"Left", "Right"}));
+    for (const char *bad : {"", "Ctrl+Nothing", "Frobnicate"})
+        EXPECT_FALSE(TUserInput::KeysValid(bad)) << bad;
+}
+
+TEST_F(FrameworkTest, AKeyNobodyTakesGoesOnToTheFocusedControl)
+{
+    bool take = false;
+    form->AddKeyHandler([&](const String &Keys) { return take && Keys == "Backspace"; });
+    ASSERT_TRUE(TUserInput::Type(form->Edit, "abc"));
+    ASSERT_TRUE(TUserInput::Key(form, "Backspace"));
+    EXPECT_EQ(String(form->Edit->Text), "ab");
+    take = true;
+    ASSERT_TRUE(TUserInput::Key(form, "Backspace"));
+    EXPECT_EQ(String(form->Edit->Text), "ab") << "a taken key does not reach the edit";
+}
+
+TEST_F(FrameworkTest, KeyHandlersAreAskedInTurnAndErrorsAreShown)
+{
+    std::vector<String> order;
+    form->AddKeyHandler([&](const String &Keys) {
+        order.push_back("first " + Keys);
+        return Keys == "F1";
+    });
+    form->AddKeyHandler([&](const String &Keys) -> bool {
+        order.push_back("second " + Keys);
+        throw EConvertError("'x' is not a valid integer value");
+    });
+    ASSERT_TRUE(TUserInput::Key(form, "F1"));
+    ASSERT_TRUE(TUserInput::Key(form, "F2"));
+    EXPECT_EQ(order, (std::vector<String>{"first F1", "first F2", "second F2"}));
+    ASSERT_EQ(Recorder().Errors.size(), 1u);
+    EXPECT_EQ(Recorder().Errors[0], "Tarnell: 'x' is not a valid integer value.");
+    form->Enabled = false;
+    EXPECT_FALSE(TUserInput::Key(form, "F1")) << "a disabled window takes no keys";
+    EXPECT_EQ(order.size(), 3u);
+}
+
 TEST_F(FrameworkTest, ProgrammaticClickPassesErrorsToItsCaller)
 {
     form->Edit->Text = "fail";
@@ -326,3 +403,40 @@ TEST(Shell, DropQueryCutsToTheBuffer)
 }
 
 } // namespace
+
+TEST(Settings, TheDesktopStoreKeepsChoicesInTheUsersConfigFolder)
+{
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tarnell-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    {
+        const auto store = TSettings::Desktop();
+        EXPECT_TRUE(store->ReadBool("Plot/Overlay", true)) << "a first start has the defaults";
+        EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+        store->WriteBool("Plot/Overlay", true);
+        store->Write("Plot/Name", "图例 a=b");
+    }
+    const auto again = TSettings::Desktop();
+    EXPECT_TRUE(again->ReadBool("Plot/Overlay", false));
+    EXPECT_EQ(again->Read("Plot/Name", ""), "图例 a=b");
+    EXPECT_TRUE(std::filesystem::exists(home / "Tarnell" / "Tarnell.conf"));
+    {
+        std::ofstream edited(home / "Tarnell" / "Tarnell.conf");
+        edited << "[Plot]\nOverlay=perhaps\n";
+    }
+    EXPECT_TRUE(TSettings::Desktop()->ReadBool("Plot/Overlay", true))
+        << "an unreadable value keeps the default";
+    EXPECT_FALSE(TSettings::Desktop()->ReadBool("Plot/Overlay", false));
+    std::filesystem::remove_all(home);
+}
+
+TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
+{
+    TApplication::InstallAutomation(&Recorder());
+    Application->Initialize();
+    TSettings *store = TSettings::Current();
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
+    EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}

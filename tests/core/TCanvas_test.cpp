@@ -113,6 +113,25 @@ TEST(TBitmapCanvas, StartsWhiteAndStoresRgb32RowMajor)
     EXPECT_EQ(TBitmap(-3, 4).Width(), 0);
 }
 
+TEST(TBitmapCanvas, DebugBuildsStopAtPixelsOutsideTheBitmap)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TBitmap b(5, 3);
+    const struct {
+        int X, Y;
+    } outside[] = {{5, 0}, {-1, 0}, {0, 3}, {0, -1}, {INT_MAX, INT_MIN}};
+    for (const auto &p : outside) {
+        EXPECT_DEATH(b.Pixel(p.X, p.Y), "") << p.X << ", " << p.Y;
+    }
+    EXPECT_DEATH(b.ScanLine(3), "");
+    EXPECT_DEATH(b.ScanLine(-1), "");
+    EXPECT_EQ(b.Pixel(4, 2), clWhite);
+#endif
+}
+
 TEST(TBrushCanvas, SettingTheColourMakesAClearBrushSolid)
 {
     TBrush brush;

@@ -23,6 +23,11 @@ class TUserInput {
     static bool CloseButton(TForm *Form);
     static bool Drop(TForm *Form, const std::vector<String> &Paths);
     static bool Mouse(TControl *Control, TMouseAction Action, int X, int Y);
+    // Keys as Qt writes them ("Home", "Alt+Left", "Ctrl+0"; several apart
+    // with ", "), pressed and released one after the other in the window.
+    static bool Key(TForm *Form, const String &Keys);
+    // Whether Key understands the text.
+    static bool KeysValid(const String &Keys);
 
     // The file dialogs now showing, oldest first, and their answers.
     static int OpenDialogs();

@@ -16,6 +16,10 @@ class TWidgetPeer;
 
 using TPublishedHandler = std::variant<TNotifyEvent, TCloseEvent, TMouseEvent, TMouseMoveEvent>;
 
+// A key or combination pressed in a window, named as in "Home", "Alt+Left",
+// "Shift+Up", "Ctrl+0", "F5", "+"; true when the handler took the key.
+using TKeyHandler = std::function<bool(const String &Keys)>;
+
 // A top-level window built from its stored layout. Forms are created once
 // and hidden, never destroyed, when closed; closing the main form ends the run.
 class TForm : public TComponent {
@@ -72,6 +76,12 @@ class TForm : public TComponent {
     [[noreturn]] static void LayoutFault(const String &Message);
     TComponent *FindComponent(const String &Name) const;
 
+    // Units outside the form listen to its keys. Handlers are asked in the
+    // order they were added; the first that takes the key ends it, and a key
+    // nobody takes goes on to the window as if no one had listened.
+    void AddKeyHandler(TKeyHandler Handler) { keyHandlers_.push_back(std::move(Handler)); }
+    bool KeyPressed(const String &Keys);
+
     // Focus entered the form; OnActivate runs when it came from another form.
     void Activated();
     bool HasCloseButton() const { return closeButton_; }
@@ -125,6 +135,7 @@ class TForm : public TComponent {
     std::map<String, TPublishedHandler> handlers_;
     std::map<String, std::function<bool(TComponent *)>> fields_;
     std::vector<std::unique_ptr<TComponent>> components_;
+    std::vector<TKeyHandler> keyHandlers_;
     std::unique_ptr<TWidgetPeer> peer_;
     bool stayOnTop_ = false;
     bool toolWindow_ = false;
