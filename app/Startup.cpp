@@ -6,6 +6,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TShortcuts.h"
 
 int Startup(const String &File)
 {
@@ -15,6 +16,7 @@ int Startup(const String &File)
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        TShortcuts::Install();
         if (!File.empty()) OpenAsDropped(File);
         Application->Run();
     } catch (Exception &E) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "TApplication.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
+#include "TClipboard.h"
 #include "TColor.h"
 #include "TEdit.h"
 #include "TLabel.h"
@@ -78,17 +80,13 @@ enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
 TPlaceholder PlaceholderKind(const String &Placeholder)
 {
     static const std::map<String, TPlaceholder> known = {
-        {"NAME", pWord},
-        {"FORM", pWord},
-        {"X", pInteger},
-        {"Y", pInteger},
-        {"R", pInteger},
-        {"J", pInteger},
-        {"K", pInteger},
-        {"MS", pInteger},
-        {"TEXT", pText},
-        {"PATH", pPath},
-        {"PATH[|PATH...]", pPaths},
+        {"NAME", pWord}, {"FORM", pWord},
+        {"X", pInteger}, {"Y", pInteger},
+        {"R", pInteger}, {"J", pInteger},
+        {"K", pInteger}, {"MS", pInteger},
+        {"TEXT", pText}, {"KEYS", pText},
+        {"FROM", pWord}, {"TO", pWord},
+        {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -114,6 +112,16 @@ String BoundsText(int Left, int Top, int Width, int Height)
 {
     return std::to_string(Left) + " " + std::to_string(Top) + " " + std::to_string(Width) + " " +
            std::to_string(Height);
+}
+
+// Writes or appends the bytes of one file to another.
+bool CopyBytes(const String &From, const String &To, std::ios::openmode Mode)
+{
+    std::ifstream in(From, std::ios::binary);
+    std::ofstream out(To, std::ios::binary | Mode);
+    if (!in || !out) return false;
+    out << in.rdbuf();
+    return bool(out.flush());
 }
 
 TCanvas *PlotCanvas()
@@ -249,6 +257,38 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         direct("dialog-cancel", "",
                [answerDialog](const TLine &) -> TStep { return [=] { answerDialog(std::nullopt); }; }),
 
+        // Another program changing files on disk meanwhile.
+        direct("file-write", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       if (!CopyBytes(from, to, std::ios::trunc)) throw TFault{2, "cannot write " + to};
+                   };
+               }),
+        direct("file-append", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       if (!CopyBytes(from, to, std::ios::app)) throw TFault{2, "cannot append to " + to};
+                   };
+               }),
+        direct("file-replace", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       // Written beside and renamed over, as editors save.
+                       const String beside = to + ".new";
+                       std::error_code error;
+                       if (!CopyBytes(from, beside, std::ios::trunc) ||
+                           (std::filesystem::rename(beside, to, error), error))
+                           throw TFault{2, "cannot replace " + to};
+                   };
+               }),
+        direct("file-remove", "PATH",
+               [](const TLine &L) -> TStep {
+                   return [path = L.Word(0)] {
+                       std::error_code error;
+                       if (!std::filesystem::remove(path, error)) throw TFault{2, "cannot remove " + path};
+                   };
+               }),
+
         // A user's actions.
         action("click", "NAME",
                [](const TLine &L) -> TDone {
@@ -279,6 +319,13 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                [](const TLine &L) -> TDone {
                    auto *form = L.Object<TForm>(0);
                    return [form, paths = L.Paths(1)] { return TUserInput::Drop(form, paths); };
+               }),
+        action("key", "FORM KEYS",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   const String keys = L.Word(1);
+                   if (!TUserInput::KeysValid(keys)) L.Fail("not a key: '" + keys + "'");
+                   return [=] { return TUserInput::Key(form, keys); };
                }),
         mouse("press", TUserInput::maPress),
         mouse("move", TUserInput::maMove),
@@ -385,6 +432,22 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
               [](const TLine &L) -> TValue {
                   return [path = L.Word(0)]() -> String {
                       return Form2->Image1->SaveToFile(path) ? path : "failed";
+                  };
+              }),
+        query("clipboard", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      const auto picture = TClipboard::Picture();
+                      if (!picture) return "none";
+                      const TBitmap *canvas = Form2->Image1->Picture();
+                      const bool same =
+                          canvas && canvas->Width() == picture->Width() &&
+                          canvas->Height() == picture->Height() &&
+                          std::equal(canvas->Bits(),
+                                     canvas->Bits() + std::size_t(canvas->Width()) * canvas->Height(),
+                                     picture->Bits());
+                      return std::to_string(picture->Width()) + " " + std::to_string(picture->Height()) +
+                             (same ? " the canvas" : " another picture");
                   };
               }),
         query("check", "", [](const TLine &) -> TValue { return Consistency; }),
