@@ -1,4 +1,5 @@
 #include "DataFile.h"
+#include "DataFileLayout.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,10 +26,10 @@
 
 namespace {
 
-constexpr std::int64_t RowCountOffset = 118;
-constexpr std::int64_t ColumnCountOffset = 122;
-constexpr std::int64_t FirstRecordOffset = 126;
-constexpr std::int64_t GapLength = 34;
+using DataFileLayout::ColumnCountOffset;
+using DataFileLayout::FirstRecordOffset;
+using DataFileLayout::GapLength;
+using DataFileLayout::RowCountOffset;
 
 // Below this size another thread costs more than it saves.
 constexpr std::int64_t MinBytesPerThread = 32 * 1024;
@@ -684,7 +685,7 @@ float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs
     float **rows = new float *[rowCount];
     int built = 0;
     try {
-        const std::int64_t rowLength = 12 * std::int64_t(columnCount) - 3;
+        const std::int64_t rowLength = DataFileLayout::RowLength(columnCount);
         for (int j = 0; j < rowCount; ++j, p += rowLength) {
             rows[j] = new float[columnCount];
             built = j + 1;
@@ -823,7 +824,7 @@ DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int 
     Layout layout;
     layout.RowCount = std::max(rowCount, 0);
     layout.ColumnCount = std::max(columnCount, 0);
-    const std::int64_t rowLength = 12 * std::int64_t(columnCount) - 3;
+    const std::int64_t rowLength = DataFileLayout::RowLength(columnCount);
     std::int64_t body = 0;
     if (__builtin_mul_overflow(std::int64_t(rowCount), rowLength, &body) || body > INT64_MAX - GapLength) {
         // Far beyond any file length: not even one record.

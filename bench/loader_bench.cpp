@@ -10,6 +10,7 @@
 //   loader_bench [--size-mb N] [--run-mb N] [Google Benchmark flags]
 
 #include "DataFile.h"
+#include "DataFileLayout.h"
 #include "ReferenceLoader.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,7 @@ namespace {
 
 constexpr int Rows = 1000;
 constexpr int Columns = 9; // the abscissa and eight values
-constexpr std::int64_t RowLength = 12 * Columns - 3;
-constexpr std::int64_t Stride = Rows * RowLength + 34;
+constexpr std::int64_t Stride = DataFileLayout::Stride(Rows, Columns);
 
 std::string FilePath;
 std::int64_t FileSize = 0;
@@ -50,18 +50,16 @@ bool Generate(const std::string &path, std::int64_t targetBytes)
     if (!file) return false;
     std::vector<char> buffer(std::size_t(1) << 22);
     std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    std::string header = "Loader benchmark data\r\n1000 rows of 8 values per record";
-    header.resize(116, ' ');
-    header += "\r\n";
-    std::fputs(header.c_str(), file);
-    std::fprintf(file, "%4d%2d\r\n", Rows, Columns);
-    const std::int64_t records = std::max<std::int64_t>(1, (targetBytes - 126 + 34) / Stride);
+    std::string text =
+        DataFileLayout::Header("Loader benchmark data\r\n1000 rows of 8 values per record", Rows, Columns);
+    const std::int64_t records = std::max<std::int64_t>(
+        1, (targetBytes - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride);
     std::uint64_t state = 12345;
     const auto uniform = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(state >> 11) * 0x1p-53;
     };
-    char row[256];
+    double values[Columns - 1];
     for (std::int64_t n = 0; n < records; ++n) {
         double scale[Columns], frequency[Columns];
         for (int k = 1; k < Columns; ++k) {
@@ -70,15 +68,13 @@ bool Generate(const std::string &path, std::int64_t targetBytes)
         }
         for (int j = 0; j < Rows; ++j) {
             const double x = 0.75 * j;
-            int used = std::snprintf(row, sizeof row, "%7.2f", x);
-            for (int k = 1; k < Columns; ++k) {
-                const double v = scale[k] * (std::sin(frequency[k] * x + k) + 0.05 * (uniform() - 0.5));
-                used += std::snprintf(row + used, sizeof row - std::size_t(used), "%12.4e", v);
-            }
-            std::memcpy(row + used, "\r\n", 2);
-            std::fwrite(row, 1, std::size_t(used) + 2, file);
+            for (int k = 1; k < Columns; ++k)
+                values[k - 1] = scale[k] * (std::sin(frequency[k] * x + k) + 0.05 * (uniform() - 0.5));
+            DataFileLayout::AppendRow(text, x, values, Columns - 1);
         }
-        if (n + 1 < records) std::fputs("------------- gap --------------\r\n", file); // 32 + CR LF
+        if (n + 1 < records) text += DataFileLayout::GapLine("------------- gap --------------");
+        std::fwrite(text.data(), 1, text.size(), file);
+        text.clear();
     }
     const bool ok = std::ferror(file) == 0;
     return std::fclose(file) == 0 && ok;
@@ -89,9 +85,7 @@ bool GenerateRun(const std::string &path, std::int64_t runBytes, char fill)
 {
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    std::string header = "Loader benchmark: one long run";
-    header.resize(116, ' ');
-    header += "\r\n   1 1\r\n";
+    const std::string header = DataFileLayout::Header("Loader benchmark: one long run", 1, 1);
     std::fputs(header.c_str(), file);
     std::string run(std::size_t(runBytes), fill);
     if (fill != ' ') // digits, but not all alike
@@ -240,8 +234,10 @@ int main(int argc, char **argv)
         return 1;
     }
     FileSize = std::int64_t(std::filesystem::file_size(FilePath));
-    std::printf("file: %.1f MB, %lld records of %d rows x %d numbers, %u cores\n\n", FileSize / 1e6,
-                (long long)((FileSize - 126 + 34) / Stride), Rows, Columns, Cores);
+    std::printf(
+        "file: %.1f MB, %lld records of %d rows x %d numbers, %u cores\n\n", FileSize / 1e6,
+        (long long)((FileSize - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride),
+        Rows, Columns, Cores);
 
     // Memory first, while this process holds nothing from earlier loads.
     const std::vector<Variant> variants = Variants();

@@ -2,49 +2,32 @@
 //
 //   tarnell-gen [--records N] [--rows N] [--columns N] [--family damped|poly|noise] [--seed S] OUTPUT
 //
-// Layout: a 118-byte header of text lines, the row count as "%4d" at 118, the
-// column count (value columns + 1) as "%2d\r\n" at 122, then the records from
-// 126: rows of an abscissa "%7.2f" and values "%12.4e" ended by CR LF, with a
-// 34-byte gap line after every record but the last. The values suit the
+// The layout is DataFileLayout's: a header of two text lines, the counts, then
+// the records with a gap line after every record but the last. The values suit the
 // default view: abscissae from 0 to 750, values around 1e-3, which the plot
 // scales by 3e5 into its 500 pixels.
+
+#include "DataFileLayout.h"
+#include "ToolArguments.h"
+#include "ToolRandom.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int HeaderLength = 118;
-constexpr int GapTextLength = 32;
 constexpr double Pi = 3.14159265358979323846;
 
-// splitmix64: small, and the same sequence on every platform for a seed.
-class Random {
-  public:
-    explicit Random(std::uint64_t seed) : State(seed) {}
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (State += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return double(Next() >> 11) * 0x1p-53; } // [0, 1)
-    double Gaussian()
-    {
-        const double u = 1.0 - Uniform(); // (0, 1]
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * Pi * Uniform());
-    }
-
-  private:
-    std::uint64_t State;
-};
+using Random = ToolRandom;
+[[noreturn]] void Fail(const std::string &message)
+{
+    ToolArguments::Fail(message);
+}
 
 enum class Family { Damped, Poly, Noise };
 
@@ -57,27 +40,10 @@ struct Options {
     std::string Output;
 };
 
-[[noreturn]] void Fail(const std::string &message)
-{
-    std::fprintf(stderr, "tarnell-gen: %s\n", message.c_str());
-    std::exit(1);
-}
-
 void Usage()
 {
     Fail("usage: tarnell-gen [--records N] [--rows N] [--columns N] [--family damped|poly|noise] [--seed S] "
          "OUTPUT");
-}
-
-long long ParseCount(const char *option, const char *text, long long low, long long high)
-{
-    char *end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < low || value > high)
-        Fail(std::string(option) + " needs a whole number from " + std::to_string(low) + " to " +
-             std::to_string(high) + ", not '" + text + "'");
-    return value;
 }
 
 Options ParseOptions(int argc, char **argv)
@@ -89,14 +55,14 @@ Options ParseOptions(int argc, char **argv)
             if (i + 1 >= argc) Fail(argument + " needs a value");
             const char *value = argv[++i];
             if (argument == "--records")
-                options.Records = ParseCount("--records", value, 1, 100000000);
+                options.Records = ToolArguments::Number("--records", value, 1, 100000000);
             else if (argument == "--rows") // "%4d"
-                options.Rows = ParseCount("--rows", value, 1, 9999);
+                options.Rows = ToolArguments::Number("--rows", value, 1, 9999);
             else if (argument == "--columns") // value columns; with the abscissa "%2d", which must
                 // keep a leading blank: two digits would run on from the row count
-                options.Columns = ParseCount("--columns", value, 1, 8);
+                options.Columns = ToolArguments::Number("--columns", value, 1, 8);
             else if (argument == "--seed")
-                options.Seed = std::uint64_t(ParseCount("--seed", value, 0, INT64_MAX));
+                options.Seed = std::uint64_t(ToolArguments::Number("--seed", value, 0, INT64_MAX));
             else if (argument == "--family") {
                 const std::string family = value;
                 if (family == "damped")
@@ -188,24 +154,20 @@ class Curve {
 
 std::string Header(const Options &options)
 {
-    std::string header = "Tarnell sample data: " + std::string(FamilyName(options.Kind)) + "\r\n";
-    header += std::to_string(options.Records) + " records of " + std::to_string(options.Rows) + " rows, " +
-              std::to_string(options.Columns) + " value columns, seed " + std::to_string(options.Seed);
-    header.resize(std::min<std::size_t>(header.size(), HeaderLength - 2));
-    header.resize(HeaderLength - 2, ' ');
-    header += "\r\n";
-    return header;
+    return DataFileLayout::Header(
+        "Tarnell sample data: " + std::string(FamilyName(options.Kind)) + "\r\n" +
+            std::to_string(options.Records) + " records of " + std::to_string(options.Rows) + " rows, " +
+            std::to_string(options.Columns) + " value columns, seed " + std::to_string(options.Seed),
+        options.Rows, options.Columns + 1);
 }
 
 void Write(std::FILE *file, const Options &options)
 {
-    const std::string header = Header(options);
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fprintf(file, "%4lld%2lld\r\n", options.Rows, options.Columns + 1);
-
+    std::string text = Header(options);
     Random random(options.Seed);
     const double step = 750.0 / double(options.Rows);
     std::vector<Curve> curves;
+    std::vector<double> values;
     for (long long n = 1; n <= options.Records; ++n) {
         curves.clear();
         for (long long k = 0; k < options.Columns; ++k)
@@ -213,18 +175,14 @@ void Write(std::FILE *file, const Options &options)
         for (long long j = 0; j < options.Rows; ++j) {
             const double x = double(j) * step;
             const double t = options.Rows > 1 ? double(j) / double(options.Rows - 1) : 0.0;
-            std::fprintf(file, "%7.2f", x);
+            values.clear();
             for (const Curve &curve : curves)
-                std::fprintf(file, "%12.4e", curve.At(t, x, random));
-            std::fputs("\r\n", file);
+                values.push_back(curve.At(t, x, random));
+            DataFileLayout::AppendRow(text, x, values.data(), values.size());
         }
-        if (n < options.Records) {
-            char gap[GapTextLength + 1];
-            std::snprintf(gap, sizeof gap, "%-*s", GapTextLength,
-                          ("-- end of record " + std::to_string(n)).c_str());
-            std::fputs(gap, file);
-            std::fputs("\r\n", file);
-        }
+        if (n < options.Records) text += DataFileLayout::GapLine("-- end of record " + std::to_string(n));
+        std::fwrite(text.data(), 1, text.size(), file);
+        text.clear();
     }
 }
 
@@ -232,6 +190,7 @@ void Write(std::FILE *file, const Options &options)
 
 int main(int argc, char **argv)
 {
+    ToolArguments::ToolName = "tarnell-gen";
     const Options options = ParseOptions(argc, argv);
     std::FILE *file = std::fopen(options.Output.c_str(), "wb");
     if (!file) Fail("cannot create " + options.Output + ": " + std::strerror(errno));

@@ -17,12 +17,15 @@
 // of Open and Plot, so there a click on Open may or may not be ignored, and the
 // tool does not click Open there nor Plot without a file name.
 
-#include <cerrno>
+#include "DataFileLayout.h"
+#include "ToolArguments.h"
+#include "ToolRandom.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -30,33 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// splitmix64: the same sequence on every platform for a seed.
-class Random {
-  public:
-    explicit Random(std::uint64_t Seed) : State(Seed) {}
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (State += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    // Uniform in [Low, High].
-    long long Between(long long Low, long long High)
-    {
-        return Low + static_cast<long long>(Next() % static_cast<std::uint64_t>(High - Low + 1));
-    }
-    bool Chance(int Percent) { return Between(1, 100) <= Percent; }
-    double Uniform() { return double(Next() >> 11) * 0x1p-53; }
-    template <class T> const T &Pick(const std::vector<T> &Items)
-    {
-        return Items[static_cast<std::size_t>(Between(0, static_cast<long long>(Items.size()) - 1))];
-    }
-
-  private:
-    std::uint64_t State;
-};
+using Random = ToolRandom;
 
 struct Options {
     std::uint64_t Seed = 1;
@@ -66,19 +43,7 @@ struct Options {
 
 [[noreturn]] void Fail(const std::string &Message)
 {
-    std::fprintf(stderr, "tarnell-monkey: %s\n", Message.c_str());
-    std::exit(1);
-}
-
-long long ParseNumber(const char *Option, const char *Text, long long Low, long long High)
-{
-    char *end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(Text, &end, 10);
-    if (errno != 0 || end == Text || *end != '\0' || value < Low || value > High)
-        Fail(std::string(Option) + " needs a whole number from " + std::to_string(Low) + " to " +
-             std::to_string(High) + ", not '" + Text + "'");
-    return value;
+    ToolArguments::Fail(Message);
 }
 
 Options ParseOptions(int argc, char **argv)
@@ -90,10 +55,10 @@ Options ParseOptions(int argc, char **argv)
         if (i + 1 >= argc) Fail("usage: tarnell-monkey --seed S --steps N [--data DIR]");
         const char *value = argv[++i];
         if (argument == "--seed") {
-            options.Seed = std::uint64_t(ParseNumber("--seed", value, 0, INT64_MAX));
+            options.Seed = std::uint64_t(ToolArguments::Number("--seed", value, 0, INT64_MAX));
             seeded = true;
         } else if (argument == "--steps") {
-            options.Steps = ParseNumber("--steps", value, 1, 100000000);
+            options.Steps = ToolArguments::Number("--steps", value, 1, 100000000);
             counted = true;
         } else if (argument == "--data")
             options.Data = value;
@@ -105,12 +70,7 @@ Options ParseOptions(int argc, char **argv)
 }
 
 // ---------------------------------------------------------------------------
-// Data files of the program's layout: a 118-byte header, the row count as "%4d"
-// at 118, the column count (values + 1) as "%2d" and CR LF at 122, then records
-// of rows "%7.2f" + "%12.4e" per value + CR LF, a 34-byte gap line between
-// records.
-
-constexpr int HeaderLength = 118;
+// Data files of the program's layout (DataFileLayout).
 
 struct Shape {
     int Records, Rows, Values;
@@ -118,35 +78,24 @@ struct Shape {
 
 std::string GoodFile(Random &Rnd, const Shape &Size, bool GapAfterLast)
 {
-    std::string text = "Tarnell monkey data, " + std::to_string(Size.Records) + " records\r\n";
-    text.resize(HeaderLength - 2, ' ');
-    text += "\r\n";
-    char field[64];
-    std::snprintf(field, sizeof field, "%4d%2d\r\n", Size.Rows, Size.Values + 1);
-    text += field;
+    std::string text = DataFileLayout::Header(
+        "Tarnell monkey data, " + std::to_string(Size.Records) + " records\r\n", Size.Rows, Size.Values + 1);
     const double step = 750.0 / Size.Rows;
+    std::vector<double> values(static_cast<std::size_t>(Size.Values));
     for (int n = 1; n <= Size.Records; ++n) {
-        std::vector<double> level(static_cast<std::size_t>(Size.Values)), slope(level.size());
+        std::vector<double> level(values.size()), slope(values.size());
         for (std::size_t k = 0; k < level.size(); ++k) {
             level[k] = 2e-4 + 1.2e-3 * Rnd.Uniform();
             slope[k] = (Rnd.Uniform() - 0.5) * 2e-6;
         }
         for (int j = 0; j < Size.Rows; ++j) {
             const double x = j * step;
-            std::snprintf(field, sizeof field, "%7.2f", x);
-            text += field;
-            for (std::size_t k = 0; k < level.size(); ++k) {
-                std::snprintf(field, sizeof field, "%12.4e",
-                              level[k] + slope[k] * x + 5e-5 * (Rnd.Uniform() - 0.5));
-                text += field;
-            }
-            text += "\r\n";
+            for (std::size_t k = 0; k < level.size(); ++k)
+                values[k] = level[k] + slope[k] * x + 5e-5 * (Rnd.Uniform() - 0.5);
+            DataFileLayout::AppendRow(text, x, values.data(), values.size());
         }
-        if (n < Size.Records || GapAfterLast) {
-            std::snprintf(field, sizeof field, "%-32s\r\n",
-                          ("-- end of record " + std::to_string(n)).c_str());
-            text += field;
-        }
+        if (n < Size.Records || GapAfterLast)
+            text += DataFileLayout::GapLine("-- end of record " + std::to_string(n));
     }
     return text;
 }
@@ -170,7 +119,7 @@ void ReplaceNumber(std::string &Text, long long Index, const std::string &Junk)
 {
     const auto blank = [&](std::size_t p) { return Text[p] == ' ' || Text[p] == '\r' || Text[p] == '\n'; };
     long long seen = 0;
-    for (std::size_t p = 126; p < Text.size();) {
+    for (auto p = std::size_t(DataFileLayout::FirstRecordOffset); p < Text.size();) {
         if (blank(p)) {
             ++p;
             continue;
@@ -240,13 +189,15 @@ class DataSet {
                                                  "  1x", "   1", "  12", "-  1"};
         for (int i = 0; i < 8; ++i) {
             std::string text = body();
-            text.replace(static_cast<std::size_t>(Rnd.Chance(50) ? 118 : 122), 4, Rnd.Pick(fields));
+            text.replace(std::size_t(Rnd.Chance(50) ? DataFileLayout::RowCountOffset
+                                                    : DataFileLayout::ColumnCountOffset),
+                         4, Rnd.Pick(fields));
             damaged(text);
         }
         for (const char *both : {"   0   0", "   1   0", "  12   0", "   1   1", "-999 999", " 999-999",
                                  "9999  99", "12345678", "99999999"}) {
             std::string text = body();
-            text.replace(118, 8, both);
+            text.replace(std::size_t(DataFileLayout::RowCountOffset), 8, both);
             damaged(text);
         }
         {
@@ -615,28 +566,24 @@ class Monkey {
                 Act("click Form1.BitBtn4", nowait);
             else if ((i == 0 && rnd_.Chance(70) && (fileNamed_ || !drops)) || roll <= 20)
                 ClickPlot(nowait);
-            else if (roll <= 27)
-                ClickOpen(nowait);
-            else if (roll <= 35)
-                Act("click Form1.BitBtn4", nowait);
-            else if (roll <= 45)
-                drops ? Drop(nowait) : Window(nowait);
-            else if (roll <= 53)
-                TypeSelection(nowait);
-            else if (roll <= 58)
-                settingsShown_ ? CloseSettings(nowait) : ClickSettings(nowait);
-            else if (roll <= 63)
-                TypeView(nowait);
-            else if (roll <= 66)
-                Toggle(nowait);
-            else if (roll <= 76)
-                Press(nowait);
-            else if (roll <= 84)
-                Moves(1, nowait);
-            else if (roll <= 92)
-                Release(nowait);
             else
-                Window(nowait);
+                std::invoke(Choose<Queued>(
+                                {
+                                    {20, &Monkey::ClickPlot}, // taken above
+                                    {7, &Monkey::ClickOpen},
+                                    {8, &Monkey::ClickClear},
+                                    {10, drops ? &Monkey::Drop : &Monkey::Window},
+                                    {8, &Monkey::TypeSelection},
+                                    {5, settingsShown_ ? &Monkey::CloseSettings : &Monkey::ClickSettings},
+                                    {5, &Monkey::TypeView},
+                                    {3, &Monkey::Toggle},
+                                    {10, &Monkey::Press},
+                                    {8, &Monkey::Move},
+                                    {8, &Monkey::Release},
+                                    {8, &Monkey::Window},
+                                },
+                                roll),
+                            this, nowait);
         }
         Out("wait");
         Check();
@@ -654,18 +601,17 @@ class Monkey {
         for (int i = 0, n = int(rnd_.Between(1, 4)); i < n; ++i) {
             const bool nowait = i + 1 < n;
             const long long roll = rnd_.Between(1, 100);
-            if (roll <= 30 && fileNamed_)
-                ClickPlot(nowait);
-            else if (roll <= 50)
-                Drop(nowait);
-            else if (roll <= 60)
-                Act("click Form1.BitBtn4", nowait);
-            else if (roll <= 75)
-                TypeSelection(nowait);
-            else if (roll <= 85)
-                Press(nowait);
-            else
-                Release(nowait);
+            std::invoke(Choose<Queued>(
+                            {
+                                {30, fileNamed_ ? &Monkey::ClickPlot : &Monkey::Drop},
+                                {20, &Monkey::Drop},
+                                {10, &Monkey::ClickClear},
+                                {15, &Monkey::TypeSelection},
+                                {10, &Monkey::Press},
+                                {15, &Monkey::Release},
+                            },
+                            roll),
+                        this, nowait);
         }
         Out("wait");
         Check();
@@ -732,63 +678,94 @@ class Monkey {
             Check();
             return;
         }
-        const long long roll = rnd_.Between(1, 100);
-        if (roll <= 6)
-            ClickOpen();
-        else if (roll <= 16)
-            ClickPlot();
-        else if (roll <= 19)
-            Act("click Form1.BitBtn4");
-        else if (roll <= 23)
-            settingsShown_ ? CloseSettings() : ClickSettings();
-        else if (roll <= 25)
-            settingsShown_ ? ClickSettings() : CloseSettings(); // ignored either way
-        else if (roll <= 32)
-            TypeSelection();
-        else if (roll <= 33) {
-            // All four selection texts at once, usually back to something that plots.
-            for (const std::string &edit : SelectionEdits) {
-                Act("type " + edit + " " + rnd_.Pick(SelectionTexts));
-                Check();
-            }
-            return;
-        } else if (roll <= 40)
-            settingsShown_ || rnd_.Chance(10) ? TypeView() : ClickSettings();
-        else if (roll <= 43)
-            settingsShown_ || rnd_.Chance(10) ? Toggle() : ClickSettings();
-        else if (roll <= 55) {
-            if (plotShown_ || rnd_.Chance(20))
-                Drag();
-            else
-                ClickPlot();
-        } else if (roll <= 59) {
-            const long long kind = rnd_.Between(1, 3);
-            if (kind == 1)
-                Press();
-            else if (kind == 2)
-                Moves(1);
-            else
-                Release();
-        } else if (roll <= 60)
-            Act(rnd_.Chance(60) ? "answer OK" : "answer Cancel");
-        else if (roll <= 61) {
-            ResetView();
-            return;
-        } else if (roll <= 66)
-            Window();
-        else if (roll <= 76)
-            Drop();
-        else if (roll <= 86) {
-            Burst();
-            return;
-        } else if (roll <= 90) {
-            SleepBurst();
-            return;
-        } else {
-            Query();
-            if (rnd_.Chance(50)) Query();
+        // Each step's own check follows unless the action checks as it goes.
+        const bool checked = Choose<Stepped>(
+            {
+                {6, [](Monkey &m) { return m.ClickOpen(), false; }},
+                {10, [](Monkey &m) { return m.ClickPlot(), false; }},
+                {3, [](Monkey &m) { return m.ClickClear(), false; }},
+                {4,
+                 [](Monkey &m) { return m.settingsShown_ ? m.CloseSettings() : m.ClickSettings(), false; }},
+                // ignored either way
+                {2,
+                 [](Monkey &m) { return m.settingsShown_ ? m.ClickSettings() : m.CloseSettings(), false; }},
+                {7, [](Monkey &m) { return m.TypeSelection(), false; }},
+                {1, [](Monkey &m) { return m.TypeAllSelections(), true; }},
+                {7,
+                 [](Monkey &m) {
+                     return m.settingsShown_ || m.rnd_.Chance(10) ? m.TypeView() : m.ClickSettings(), false;
+                 }},
+                {3,
+                 [](Monkey &m) {
+                     return m.settingsShown_ || m.rnd_.Chance(10) ? m.Toggle() : m.ClickSettings(), false;
+                 }},
+                {12,
+                 [](Monkey &m) {
+                     return m.plotShown_ || m.rnd_.Chance(20) ? m.Drag() : m.ClickPlot(), false;
+                 }},
+                {4, [](Monkey &m) { return m.MouseAction(), false; }},
+                {1,
+                 [](Monkey &m) { return m.Act(m.rnd_.Chance(60) ? "answer OK" : "answer Cancel"), false; }},
+                {1, [](Monkey &m) { return m.ResetView(), true; }},
+                {5, [](Monkey &m) { return m.Window(), false; }},
+                {10, [](Monkey &m) { return m.Drop(), false; }},
+                {10, [](Monkey &m) { return m.Burst(), true; }},
+                {4, [](Monkey &m) { return m.SleepBurst(), true; }},
+                {10, [](Monkey &m) { return m.Queries(), false; }},
+            },
+            rnd_.Between(1, 100))(*this);
+        if (!checked) Check();
+    }
+
+    // All four selection texts at once, usually back to something that plots.
+    void TypeAllSelections()
+    {
+        for (const std::string &edit : SelectionEdits) {
+            Act("type " + edit + " " + rnd_.Pick(SelectionTexts));
+            Check();
         }
-        Check();
+    }
+
+    void MouseAction()
+    {
+        const long long kind = rnd_.Between(1, 3);
+        if (kind == 1)
+            Press();
+        else if (kind == 2)
+            Moves(1);
+        else
+            Release();
+    }
+
+    void Queries()
+    {
+        Query();
+        if (rnd_.Chance(50)) Query();
+    }
+
+    void ClickClear(bool Nowait = false) { Act("click Form1.BitBtn4", Nowait); }
+    void Move(bool Nowait = false) { Moves(1, Nowait); }
+
+    // An action that may be queued behind others, and one step of the session
+    // that says whether it has checked the program itself.
+    using Queued = void (Monkey::*)(bool);
+    using Stepped = bool (*)(Monkey &);
+
+    template <class Action> struct Weighted {
+        int Percent;
+        Action Do;
+    };
+
+    // The action that one roll from 1 to 100 falls on, the table's weights
+    // (which add up to 100) taken in their order.
+    template <class Action>
+    static Action Choose(std::initializer_list<Weighted<Action>> Table, long long Roll)
+    {
+        for (const Weighted<Action> &entry : Table) {
+            if (Roll <= entry.Percent) return entry.Do;
+            Roll -= entry.Percent;
+        }
+        return std::data(Table)[Table.size() - 1].Do;
     }
 
     // The end: answer some dialogs, leave others open, and sometimes close the
@@ -812,6 +789,7 @@ class Monkey {
 
 int main(int argc, char **argv)
 {
+    ToolArguments::ToolName = "tarnell-monkey";
     const Options options = ParseOptions(argc, argv);
     Random random(options.Seed);
     DataSet data;

@@ -177,7 +177,7 @@ void TApplication::Initialize()
     g_wake = new QTimer;
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);
-    QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
+    QObject::connect(g_wake, &QTimer::timeout, g_wake, [] { RunPosted(); });
     g_qt->installEventFilter(new TKeyFilter(g_qt));
     // A scripted run keeps its choices to itself.
     if (!TSettings::Current()) {

@@ -1,4 +1,5 @@
 #include "DataFile.h"
+#include "DataFileLayout.h"
 #include "ReferenceLoader.h"
 
 #include <gtest/gtest.h>
@@ -30,31 +31,22 @@ namespace fs = std::filesystem;
 
 // ---- Building files ------------------------------------------------------
 
-// 118 bytes of header text, then the two count fields as given.
+// The header text, then the two count fields as given.
 std::string Header(const std::string &rowField, const std::string &columnField)
 {
-    std::string header = "Test data\r\n";
-    header.resize(116, ' ');
-    return header + "\r\n" + rowField + columnField;
+    return DataFileLayout::HeaderText("Test data") + rowField + columnField;
 }
 
 std::string Header(int rows, int columns)
 {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "%4d%2d\r\n", rows, columns);
-    return Header(std::string(fields, 4), std::string(fields + 4));
+    return DataFileLayout::Header("Test data", rows, columns);
 }
 
 std::string Row(double abscissa, std::initializer_list<double> values)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%7.2f", abscissa);
-    std::string row = text;
-    for (double value : values) {
-        std::snprintf(text, sizeof text, "%12.4e", value);
-        row += text;
-    }
-    return row + "\r\n";
+    std::string row;
+    DataFileLayout::AppendRow(row, abscissa, std::data(values), values.size());
+    return row;
 }
 
 // Free text laid out as a record body of `length` bytes: blanks, then CR LF.
@@ -68,10 +60,10 @@ std::string Body(const std::string &text, std::size_t length)
 
 std::string Body(const std::string &text, int rows, int columns)
 {
-    return Body(text, std::size_t(rows) * std::size_t(12 * columns - 3));
+    return Body(text, std::size_t(rows * DataFileLayout::RowLength(columns)));
 }
 
-const std::string Gap = std::string(32, '-') + "\r\n";
+const std::string Gap = DataFileLayout::GapLine(std::string(32, '-'));
 
 // The worked example's kind of file: every number exact in binary, so the
 // expected table follows from the values written.
@@ -88,17 +80,13 @@ FormattedFile Formatted(int records, int rows, int columns, bool finalGap)
         std::vector<float> values;
         for (int j = 0; j < rows; ++j) {
             const double x = 0.5 * j;
-            std::string row = Row(x, {});
-            row.resize(row.size() - 2);
+            std::vector<double> row;
+            for (int k = 1; k < columns; ++k)
+                row.push_back((n % 2 ? -1 : 1) * (k + 0.25 * j));
+            DataFileLayout::AppendRow(file.Bytes, x, row.data(), row.size());
             values.push_back(float(x));
-            for (int k = 1; k < columns; ++k) {
-                const double v = (n % 2 ? -1 : 1) * (k + 0.25 * j);
-                char text[32];
-                std::snprintf(text, sizeof text, "%12.4e", v);
-                row += text;
+            for (double v : row)
                 values.push_back(float(v));
-            }
-            file.Bytes += row + "\r\n";
         }
         if (n + 1 < records || finalGap) file.Bytes += Gap;
         file.Values.push_back(values);
@@ -317,7 +305,7 @@ TEST_F(DataFileTest, UnreadableHeaderAfterGoodFileReusesItsCounts)
     const FormattedFile good = Formatted(3, 100, 5, false);
     const std::string goodPath = Write("good.dat", good.Bytes);
     std::string damaged = good.Bytes;
-    damaged.replace(118, 8, "noneno\r\n");
+    damaged.replace(std::size_t(DataFileLayout::RowCountOffset), 8, "noneno\r\n");
     const std::string damagedPath = Write("damaged.dat", damaged);
     for (const Loader &loader : Loaders()) {
         SCOPED_TRACE(loader.Name);
@@ -395,16 +383,14 @@ std::string RandomFile(std::mt19937_64 &random, int records, int rows, int colum
     std::string bytes = Header(rows, columns);
     for (int n = 0; n < records; ++n) {
         for (int j = 0; j < rows; ++j) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%7.2f", double(random() % 200000) / 100.0 - 999.0);
-            bytes += text;
+            const double abscissa = double(random() % 200000) / 100.0 - 999.0;
+            std::vector<double> values;
             for (int k = 1; k < columns; ++k) {
                 const double mantissa = double(random() % 2000000) / 100000.0 - 10.0;
                 const int exponent = int(random() % 100) - 52;
-                std::snprintf(text, sizeof text, "%12.4e", mantissa * std::pow(10.0, exponent));
-                bytes += text;
+                values.push_back(mantissa * std::pow(10.0, exponent));
             }
-            bytes += "\r\n";
+            DataFileLayout::AppendRow(bytes, abscissa, values.data(), values.size());
         }
         if (n + 1 < records) bytes += Gap;
     }
@@ -441,8 +427,9 @@ std::string Damage(std::mt19937_64 &random, std::string bytes)
                                       : random() % std::min<std::size_t>(bytes.size(), 140));
             break;
         case 5:
-            if (bytes.size() > 126)
-                bytes.replace(118 + 4 * (random() % 2), 4, fields[random() % std::size(fields)]);
+            if (bytes.size() > std::size_t(DataFileLayout::FirstRecordOffset))
+                bytes.replace(std::size_t(DataFileLayout::RowCountOffset + 4 * std::int64_t(random() % 2)), 4,
+                              fields[random() % std::size(fields)]);
             break;
         }
     }
@@ -521,7 +508,7 @@ TEST_F(DataFileTest, NumbersConvertExactlyAsTheReferenceDoes)
         text += i % 7 ? " " : "\r\n";
     }
     // At least one record body long, less than two.
-    text.resize(std::max(text.size(), std::size_t(rows) * (12 * columns - 3)), ' ');
+    text.resize(std::max(text.size(), std::size_t(rows * DataFileLayout::RowLength(columns))), ' ');
     const std::string path = Write("numbers.dat", Header(" 6  ", "9999") + text);
     SampleTable reference;
     ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
@@ -636,7 +623,7 @@ TEST_F(DataFileTest, LongNumbersRoundAsTheirExactValues)
         text += numbers[i].Text + (i % 3 ? " " : std::string(9000, ' ')); // long blank runs inside a record
     // One record whose first row holds the numbers; the rest of it stays zero.
     const int columns = int(numbers.size());
-    const int rows = int(text.size() / std::size_t(12 * columns - 3));
+    const int rows = int(text.size() / std::size_t(DataFileLayout::RowLength(columns)));
     char fields[16];
     std::snprintf(fields, sizeof fields, "%4d%3d ", rows, columns);
     const std::string path = Write("long.dat", Header(std::string(fields, 4), fields + 4) + text);

@@ -152,6 +152,25 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
          "bad.form:3: Left needs a whole number, not '1x'"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n",
          "bad.form: the layout has no Box"},
+        {"object TestForm: TTestForm\n  BorderStyle = bsRound\nend\n",
+         "bad.form:2: unknown border style bsRound"},
+        {"object TestForm: TTestForm\n  BorderIcons = [biSystemMenu, biHelp]\nend\n",
+         "bad.form:2: unknown border icon biHelp"},
+        {"object TestForm: TTestForm\n  FormStyle = fsMDIChild\nend\n",
+         "bad.form:2: unknown form style fsMDIChild"},
+        {"object TestForm: TTestForm\n  Color = clRed\nend\n", "bad.form:2: unsupported form colour clRed"},
+        {"object TestForm: TTestForm\n  Scaled = yes\nend\n",
+         "bad.form:2: Scaled needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  PixelsPerInch = many\nend\n",
+         "bad.form:2: PixelsPerInch needs a whole number, not 'many'"},
+        {"object TestForm: TTestForm\n  Colour = clRed\nend\n",
+         "bad.form:2: unknown property Colour of TestForm"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    ImeMode = imOpen\n  end\nend\n",
+         "bad.form:3: unsupported input method mode imOpen"},
+        {"object TestForm: TTestForm\n  object Box: TCheckBox\n    Checked = yes\n  end\nend\n",
+         "bad.form:3: Checked needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    Visible = 1\n  end\nend\n",
+         "bad.form:3: Visible needs true or false, not '1'"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Layout);
@@ -165,6 +184,48 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
     }
 }
 
+// A form that declares nothing, for layouts of the form's own properties.
+class TBareForm : public TForm {
+  public:
+    using TForm::TForm;
+};
+
+TEST_F(FrameworkTest, StoredFormPropertiesTakeEffect)
+{
+    struct TCase {
+        const char *Items;
+        bool CloseButton;
+        int Left, Top, Width, Height;
+    };
+    const TCase cases[] = {
+        {"Left = 7\n  Top = 9\n  ClientWidth = 120\n  ClientHeight = 30\n", true, 7, 9, 120, 30},
+        {"BorderIcons = [biMinimize]\n  ClientWidth = 60\n  ClientHeight = 20\n", false, 0, 0, 60, 20},
+        {"BorderIcons = [biMinimize, biSystemMenu]\n  BorderStyle = bsToolWindow\n  ClientWidth = 60\n"
+         "  ClientHeight = 20\n",
+         true, 0, 0, 60, 20},
+        // The window wraps its controls, whatever client size is stored.
+        {"AutoSize = true\n  ClientWidth = 500\n  ClientHeight = 500\n  object B: TBitBtn\n    Left = 10\n"
+         "    Top = 5\n    Width = 30\n    Height = 25\n  end\n",
+         true, 0, 0, 40, 30},
+        // Checked, then without effect.
+        {"Width = 999\n  Height = 999\n  Scaled = false\n  Visible = true\n  Menu = MainMenu1\n"
+         "  ClientWidth = 50\n  ClientHeight = 40\n",
+         true, 0, 0, 50, 40},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Items);
+        TBareForm bare(Application);
+        bare.LoadStoredLayout("bare.form",
+                              (String("object Bare: TBareForm\n  ") + c.Items + "end\n").c_str());
+        EXPECT_EQ(bare.HasCloseButton(), c.CloseButton);
+        EXPECT_EQ(bare.GetLeft(), c.Left);
+        EXPECT_EQ(bare.GetTop(), c.Top);
+        EXPECT_EQ(bare.GetWidth(), c.Width);
+        EXPECT_EQ(bare.GetHeight(), c.Height);
+        EXPECT_FALSE(bare.Visible) << "a stored Visible shows nothing";
+    }
+}
+
 TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
 {
     form->Box->Checked = true;
@@ -174,6 +235,23 @@ TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
     ASSERT_TRUE(TUserInput::Toggle(form->Box));
     EXPECT_FALSE(form->Box->Checked);
     EXPECT_EQ(form->BoxClicks, 2);
+}
+
+TEST_F(FrameworkTest, StoredCheckedStateRunsNoClick)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        String layout = GoodLayout;
+        const String bound = "OnClick = BoxClick\n";
+        layout.insert(layout.find(bound) + bound.size(),
+                      String("    Checked = ") + (checked ? "true" : "false") + "\n");
+        TTestForm stored(Application);
+        stored.LoadStoredLayout("stored.form", layout.c_str());
+        EXPECT_EQ(bool(stored.Box->Checked), checked);
+        EXPECT_EQ(stored.BoxClicks, 0);
+        stored.Box->Checked = !checked;
+        EXPECT_EQ(stored.BoxClicks, 1);
+    }
 }
 
 TEST_F(FrameworkTest, DisabledControlsIgnoreTheUserButNotCode)
