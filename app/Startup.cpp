@@ -6,6 +6,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TPlotExport.h"
 #include "TShortcuts.h"
 
 int Startup(const String &File)
@@ -17,6 +18,7 @@ int Startup(const String &File)
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
         TShortcuts::Install();
+        TPlotExport::Install();
         if (!File.empty()) OpenAsDropped(File);
         Application->Run();
     } catch (Exception &E) {

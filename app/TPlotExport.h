@@ -2,8 +2,16 @@
 
 #include "String.h"
 
-// Writes the plot as a picture file, the format by the name's extension:
-// PNG is the canvas, with the view (the plot window's caption) and the data
-// file's name among its texts. Throws an Exception naming the file when it
-// cannot be written, or when nothing has been plotted yet.
-void ExportPlot(const String &Path);
+// Pictures of the plot. PNG is the canvas, with the view (the plot window's
+// caption) and the data file's name among its texts. SVG and PDF hold the
+// last plot pass as vectors: the axis lines, the label, each curve as one
+// polyline in the colour it shows in and each marker as a small ellipse.
+class TPlotExport {
+  public:
+    // Starts keeping what each plot pass paints; after the windows exist.
+    static void Install();
+    // Writes the picture, the format by the name's extension. Throws an
+    // Exception naming the file when it cannot be written, or when nothing
+    // has been plotted yet.
+    static void Write(const String &Path);
+};

@@ -91,7 +91,7 @@ void TRender::Run()
     TUserInput::WaitIdle();
     if (exitCode_ != 0) return;
     try {
-        ExportPlot(line_.Out);
+        TPlotExport::Write(line_.Out);
     } catch (const Exception &E) {
         Fail(E.Message);
     }

@@ -1,6 +1,7 @@
 #include "TDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Exception.h"
 #include "Picimage.h"
 #include "Picu.h"
 #include "Picu2.h"
@@ -20,6 +22,8 @@
 #include "TColor.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TPictureFile.h"
+#include "TPlotExport.h"
 #include "TUserInput.h"
 
 namespace {
@@ -80,13 +84,9 @@ enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
 TPlaceholder PlaceholderKind(const String &Placeholder)
 {
     static const std::map<String, TPlaceholder> known = {
-        {"NAME", pWord}, {"FORM", pWord},
-        {"X", pInteger}, {"Y", pInteger},
-        {"R", pInteger}, {"J", pInteger},
-        {"K", pInteger}, {"MS", pInteger},
-        {"TEXT", pText}, {"KEYS", pText},
-        {"FROM", pWord}, {"TO", pWord},
-        {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
+        {"NAME", pWord}, {"FORM", pWord}, {"X", pInteger},  {"Y", pInteger}, {"R", pInteger},
+        {"J", pInteger}, {"K", pInteger}, {"MS", pInteger}, {"TEXT", pText}, {"KEYS", pText},
+        {"FROM", pWord}, {"TO", pWord},   {"KEY", pWord},   {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -122,6 +122,37 @@ bool CopyBytes(const String &From, const String &To, std::ios::openmode Mode)
     if (!in || !out) return false;
     out << in.rdbuf();
     return bool(out.flush());
+}
+
+// How much of one picture's ink the other shows close by: for every pixel
+// that is not near white, whether a pixel at most one away in the other has
+// about its colour. Anti-aliased edges blend with white, so only the darker
+// parts of Picture are asked for.
+double InkFound(const TBitmap &Ink, const TBitmap &Other, int Strength, int Reach = 1)
+{
+    const auto channels = [](std::uint32_t P) {
+        return std::array<int, 3>{int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), int(P & 0xFF)};
+    };
+    const auto distance = [&](std::uint32_t A, std::uint32_t B) {
+        const auto a = channels(A), b = channels(B);
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    long ink = 0, found = 0;
+    for (int y = 0; y < Ink.Height(); ++y)
+        for (int x = 0; x < Ink.Width(); ++x) {
+            const std::uint32_t p = Ink.ScanLine(y)[x];
+            if (distance(p, 0xFFFFFFFF) < Strength) continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -Reach; dy <= Reach && !near; ++dy)
+                for (int dx = -Reach; dx <= Reach && !near; ++dx) {
+                    const int ox = x + dx, oy = y + dy;
+                    near = ox >= 0 && oy >= 0 && ox < Other.Width() && oy < Other.Height() &&
+                           distance(p, Other.ScanLine(oy)[ox]) <= 96;
+                }
+            found += near;
+        }
+    return ink == 0 ? 1.0 : double(found) / double(ink);
 }
 
 TCanvas *PlotCanvas()
@@ -431,7 +462,12 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         query("save", "PATH",
               [](const TLine &L) -> TValue {
                   return [path = L.Word(0)]() -> String {
-                      return Form2->Image1->SaveToFile(path) ? path : "failed";
+                      try {
+                          TPlotExport::Write(path);
+                          return path;
+                      } catch (const Exception &) {
+                          return "failed";
+                      }
                   };
               }),
         query("clipboard", "",
@@ -448,6 +484,46 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                                      picture->Bits());
                       return std::to_string(picture->Width()) + " " + std::to_string(picture->Height()) +
                              (same ? " the canvas" : " another picture");
+                  };
+              }),
+        query("picture", "PATH",
+              [](const TLine &L) -> TValue {
+                  return [path = L.Word(0)]() -> String {
+                      const TBitmap *canvas = Form2->Image1->Picture();
+                      if (!canvas) return "no canvas";
+                      const auto picture = TPictureFile::Read(path, canvas->Width(), canvas->Height());
+                      if (!picture) return "unreadable";
+                      static const char *const formats[] = {"?", "png", "svg", "pdf"};
+                      String text = String(formats[TPictureFile::FormatOf(path)]) + " " +
+                                    std::to_string(picture->Width()) + " " +
+                                    std::to_string(picture->Height());
+                      if (picture->Width() != canvas->Width() || picture->Height() != canvas->Height())
+                          return text + ", not the canvas's size";
+                      if (std::equal(canvas->Bits(),
+                                     canvas->Bits() + std::size_t(canvas->Width()) * canvas->Height(),
+                                     picture->Bits()))
+                          return text + ", the canvas exactly";
+                      const double canvasInk = InkFound(*canvas, *picture, 48);
+                      const double pictureInk = InkFound(*picture, *canvas, 160);
+                      const double inPlace = InkFound(*canvas, *picture, 48, 0);
+                      // Anti-aliasing moves ink by a pixel at most, and not much of it.
+                      if (canvasInk >= 0.97 && pictureInk >= 0.97 && inPlace >= 0.85)
+                          return text + ", like the canvas";
+                      const auto percent = [](double Fraction) {
+                          return std::to_string(int(Fraction * 1000) / 10) + "." +
+                                 std::to_string(int(Fraction * 1000) % 10) + "%";
+                      };
+                      return text + ", unlike the canvas (" + percent(canvasInk) + " of its ink near, " +
+                             percent(inPlace) + " in place; " + percent(pictureInk) +
+                             " of the picture's near)";
+                  };
+              }),
+        query("picture-text", "KEY PATH",
+              [](const TLine &L) -> TValue {
+                  return [key = L.Word(0), path = L.Word(1)]() -> String {
+                      for (const auto &[name, value] : TPictureFile::Texts(path))
+                          if (name == key) return value;
+                      return "none";
                   };
               }),
         query("check", "", [](const TLine &) -> TValue { return Consistency; }),

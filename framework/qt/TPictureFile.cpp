@@ -2,8 +2,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QSaveFile>
+#include <QSvgRenderer>
+
+#include <cstring>
 
 #include "Exception.h"
 #include "TBitmap.h"
@@ -26,12 +31,69 @@ void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TP
         throw Exception("Cannot write " + Path + ": " + FromQt(Why));
     };
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    const QImage image(reinterpret_cast<const uchar *>(Picture.Bits()), Picture.Width(), Picture.Height(),
-                       Picture.Width() * 4, QImage::Format_RGB32);
-    QImageWriter writer(&file, "png");
+    QImage image(reinterpret_cast<const uchar *>(Picture.Bits()), Picture.Width(), Picture.Height(),
+                 Picture.Width() * 4, QImage::Format_RGB32);
+    // The image's own texts keep their blanks; the writer's would be simplified.
     for (const auto &[key, value] : Texts)
-        writer.setText(ToQt(key), ToQt(value));
+        image.setText(ToQt(key), ToQt(value));
+    QImageWriter writer(&file, "png");
     if (!writer.write(image))
         fail(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
     if (!file.commit()) fail(file.errorString());
+}
+
+namespace {
+
+QString FileName(const String &Path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> TPictureFile::Read(const String &Path, int Width, int Height)
+{
+    QImage image;
+    switch (FormatOf(Path)) {
+    case pfPng:
+        image.load(FileName(Path), "png");
+        break;
+    case pfSvg: {
+        QSvgRenderer renderer(FileName(Path));
+        if (!renderer.isValid()) return nullptr;
+        image = QImage(Width, Height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, Width, Height));
+        break;
+    }
+    case pfPdf: {
+        QImageReader reader(FileName(Path), "pdf");
+        reader.setScaledSize(QSize(Width, Height));
+        reader.setBackgroundColor(Qt::white);
+        image = reader.read();
+        break;
+    }
+    case pfUnknown:
+        return nullptr;
+    }
+    if (image.isNull()) return nullptr;
+    // Transparent parts show the white they are drawn on.
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter(&opaque).drawImage(0, 0, image);
+    auto bitmap = std::make_unique<TBitmap>(opaque.width(), opaque.height());
+    for (int y = 0; y < opaque.height(); ++y)
+        std::memcpy(bitmap->ScanLine(y), opaque.constScanLine(y), std::size_t(opaque.width()) * 4);
+    return bitmap;
+}
+
+TPictureTexts TPictureFile::Texts(const String &Path)
+{
+    // The image's own texts, as written; the reader's are simplified.
+    const QImage image(FileName(Path), "png");
+    TPictureTexts texts;
+    for (const QString &key : image.textKeys())
+        texts.emplace_back(FromQt(key), FromQt(image.text(key)));
+    return texts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,4 +22,11 @@ class TPictureFile {
     // By the name's extension, in any case.
     static TPictureFormat FormatOf(const String &Path);
     static void WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts);
+
+    // A picture file drawn at Width x Height on white: a PNG as it is (its
+    // own size), an SVG through Qt's SVG renderer, a PDF's first page
+    // through Qt's PDF image reader. Null when it cannot be read.
+    static std::unique_ptr<TBitmap> Read(const String &Path, int Width, int Height);
+    // The texts a PNG carries.
+    static TPictureTexts Texts(const String &Path);
 };

@@ -37,6 +37,8 @@ cp "$data" "$T/$(printf 'caf\351').dat" # not valid UTF-8
 #   name          status  standard error                                                  arguments
 run good          0 ''                                                                        --render "$T/good.png" "$data" --columns 1-4 --records 1-3
 run upper-case    0 ''                                                                        --render "$T/UPPER.PNG" "$data"
+run good-svg      0 ''                                                                        --render "$T/good.svg" "$data" --columns 1-4 --records 1-3
+run good-pdf      0 ''                                                                        --render "$T/good.pdf" "$data" --columns 1-4 --records 1-3
 run option-equals 0 ''                                                                        --render="$T/equals.png" "$data" --columns=2 --x-zoom=0.5
 run file-first    0 ''                                                                        "$data" --records 2 --render "$T/first.png"
 run negative      0 ''                                                                        --render "$T/negative.png" "$data" --x-start -100 --y-start -300
@@ -84,6 +86,14 @@ done
 for name in bad-column bad-last bad-zoom bad-end overflow missing folder out no-value no-file two twice flag; do
     [ -e "$T/$name.png" ] && fail "$name: a picture was written"
 done
+grep -q '^<svg' "$T/good.svg" || fail "good-svg: no SVG written"
+[ "$(head -c 5 "$T/good.pdf")" = %PDF- ] || fail "good-pdf: no PDF written"
+# Each curve is one polyline (QSvgGenerator writes the two axis lines as
+# polylines too), each marker an ellipse (a circle when its box is square):
+# 12 curves of 100 points.
+[ "$(grep -c '<polyline' "$T/good.svg")" = $((2 + 12)) ] || fail "good-svg: $(grep -c '<polyline' "$T/good.svg") polylines"
+markers=$(grep -c -e '<ellipse' -e '<circle' "$T/good.svg")
+[ "$markers" = 1200 ] || fail "good-svg: $markers ellipses"
 [ "$(cat "$T/kept.png")" = old ] || fail "kept-on-error: the older file changed"
 leftovers=$(find "$T" -name '*.png.*' -o -name '.*png*' | head -1)
 [ -z "$leftovers" ] || fail "a temporary file was left behind: $leftovers"
@@ -91,7 +101,8 @@ grep -q '^Usage: tarnell \[FILE\]$' "$T/help.out" || fail "--help prints no usag
 cmp -s "$T/help.out" "$T/help-short.out" || fail "-h and --help print different texts"
 
 # The rendered PNG holds the same pixels as the driver's canvas after the same
-# edits, and names the view and the file in its texts.
+# edits, and names the view and the file in its texts; the SVG and the PDF,
+# opened with Qt and drawn at the canvas's size, look like that canvas.
 cat >"$T/same.drive" <<SCRIPT
 drop Form1 $data
 type Form1.Edit2 1
@@ -99,19 +110,27 @@ type Form1.Edit3 4
 type Form1.Edit5 3
 click Form1.BitBtn2
 caption Form2
-save $T/driver.png
+picture $T/good.png
+picture-text Title $T/good.png
+picture-text File $T/good.png
+picture $T/good.svg
+picture $T/good.pdf
+picture $T/first.png
 SCRIPT
 "$driver" "$T/same.drive" >"$T/same.out" 2>&1 || fail "the driver failed: $(cat "$T/same.out")"
-if command -v compare >/dev/null 2>&1; then
-    differ=$(compare -metric AE "$T/good.png" "$T/driver.png" null: 2>&1)
-    [ "$differ" = 0 ] || fail "good: $differ pixels differ from the driver's canvas"
-fi
 view=$(sed -n 's/^caption Form2: //p' "$T/same.out")
-if command -v identify >/dev/null 2>&1; then
-    # identify joins runs of blanks.
-    texts=$(identify -format '%[Title]|%[File]' "$T/good.png")
-    [ "$texts" = "$(echo "$view" | tr -s ' ')|$data" ] || fail "good: the PNG's texts are '$texts'"
-fi
+cat >"$T/same.want" <<EXPECTED
+caption Form2: $view
+picture $T/good.png: png 792 573, the canvas exactly
+picture-text Title $T/good.png: $view
+picture-text File $T/good.png: $data
+picture $T/good.svg: svg 792 573, like the canvas
+picture $T/good.pdf: pdf 792 573, like the canvas
+EXPECTED
+# A picture of another view (record 2 only) is none of these.
+head -n 6 "$T/same.out" | diff "$T/same.want" - || fail "the rendered pictures and the driver's canvas differ"
+grep -q "^picture $T/first.png: png 792 573, unlike the canvas" "$T/same.out" ||
+    fail "another view's picture: $(tail -n 1 "$T/same.out")"
 
 # Without --render and without a display: one line and status 1, not Qt's abort.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tarnell" "$data" >"$T/nodisplay.out" 2>&1

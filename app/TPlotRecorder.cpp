@@ -1,0 +1,55 @@
+#include "TPlotRecorder.h"
+
+#include "Picimage.h"
+#include "TPlotObserverList.h"
+
+namespace {
+
+TCanvas &PlotCanvas()
+{
+    return *Form2->Image1->Canvas;
+}
+
+} // namespace
+
+TPlotRecorder &TPlotRecorder::Instance()
+{
+    static TPlotRecorder *recorder = [] {
+        auto *made = new TPlotRecorder;
+        TPlotObserverList::Attach(made);
+        return made;
+    }();
+    return *recorder;
+}
+
+void TPlotRecorder::AxisLine(TPoint From, TPoint To)
+{
+    // Every pass begins with the origin column, over the whole height; the
+    // baseline never ends there.
+    if (To.X == 10 && To.Y == 600) {
+        axes_.clear();
+        curves_.clear();
+        label_.clear();
+    }
+    axes_.push_back({From, To, PlotCanvas().Pen->Style});
+}
+
+void TPlotRecorder::Label(TPoint TopLeft, const String &Text)
+{
+    labelAt_ = TopLeft;
+    label_ = Text;
+    labelBackground_ = PlotCanvas().Brush->Color;
+    labelBoxed_ = PlotCanvas().Brush->Style != bsClear;
+}
+
+void TPlotRecorder::CurveBegin(int, int, TColor Pen)
+{
+    curves_.push_back({Pen, PlotCanvas().Pen->Style, {}, {}});
+}
+
+void TPlotRecorder::CurvePoint(TPoint Point, const TRect &Marker)
+{
+    if (curves_.empty()) return;
+    curves_.back().Points.push_back(Point);
+    curves_.back().Markers.push_back(Marker);
+}
