@@ -213,7 +213,8 @@ void TForm1::BitBtn2Click(TObject *)
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
             Application->ProcessMessages();
             if (!Form2->Visible || Application->Terminated()) return;
-            const TColor color = static_cast<TColor>(std::rand() % 23625362);
+            TColor color = static_cast<TColor>(std::rand() % 23625362);
+            if (PlotObserver) color = PlotObserver->CurveColor(color);
             canvas.Pen->Color = color;
             if (r >= RecordCount || c >= ColumnCount) break;
             if (PlotObserver) PlotObserver->CurveBegin(r, c, color);

@@ -7,6 +7,7 @@
 #include "Picu2.h"
 #include "TApplication.h"
 #include "TPlotExport.h"
+#include "TPlotTools.h"
 #include "TShortcuts.h"
 
 int Startup(const String &File)
@@ -17,8 +18,9 @@ int Startup(const String &File)
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
-        TShortcuts::Install();
         TPlotExport::Install();
+        TPlotTools::Install();
+        TShortcuts::Install();
         if (!File.empty()) OpenAsDropped(File);
         Application->Run();
     } catch (Exception &E) {

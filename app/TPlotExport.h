@@ -8,7 +8,8 @@
 // polyline in the colour it shows in and each marker as a small ellipse.
 class TPlotExport {
   public:
-    // Starts keeping what each plot pass paints; after the windows exist.
+    // Starts keeping what each plot pass paints; after the windows exist and
+    // before any other observer of the pass.
     static void Install();
     // Writes the picture, the format by the name's extension. Throws an
     // Exception naming the file when it cannot be written, or when nothing

@@ -1,7 +1,7 @@
 #include "TPlotRecorder.h"
 
 #include "Picimage.h"
-#include "TPlotObserverList.h"
+#include "Picu.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ TPlotRecorder &TPlotRecorder::Instance()
 {
     static TPlotRecorder *recorder = [] {
         auto *made = new TPlotRecorder;
-        TPlotObserverList::Attach(made);
+        // First in: the plot tools pass every call on to what they find.
+        Form1->PlotObserver = made;
         return made;
     }();
     return *recorder;

@@ -24,6 +24,7 @@
 #include "TLabel.h"
 #include "TPictureFile.h"
 #include "TPlotExport.h"
+#include "TPlotTools.h"
 #include "TUserInput.h"
 
 namespace {
@@ -84,9 +85,10 @@ enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
 TPlaceholder PlaceholderKind(const String &Placeholder)
 {
     static const std::map<String, TPlaceholder> known = {
-        {"NAME", pWord}, {"FORM", pWord}, {"X", pInteger},  {"Y", pInteger}, {"R", pInteger},
-        {"J", pInteger}, {"K", pInteger}, {"MS", pInteger}, {"TEXT", pText}, {"KEYS", pText},
-        {"FROM", pWord}, {"TO", pWord},   {"KEY", pWord},   {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
+        {"NAME", pWord},     {"FORM", pWord}, {"X", pInteger}, {"Y", pInteger},
+        {"R", pInteger},     {"J", pInteger}, {"K", pInteger}, {"MS", pInteger},
+        {"STEPS", pInteger}, {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
+        {"TO", pWord},       {"KEY", pWord},  {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -351,16 +353,23 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                    auto *form = L.Object<TForm>(0);
                    return [form, paths = L.Paths(1)] { return TUserInput::Drop(form, paths); };
                }),
-        action("key", "FORM KEYS",
-               [](const TLine &L) -> TDone {
-                   auto *form = L.Object<TForm>(0);
-                   const String keys = L.Word(1);
-                   if (!TUserInput::KeysValid(keys)) L.Fail("not a key: '" + keys + "'");
-                   return [=] { return TUserInput::Key(form, keys); };
-               }),
         mouse("press", TUserInput::maPress),
         mouse("move", TUserInput::maMove),
         mouse("release", TUserInput::maRelease),
+        mouse("hover", TUserInput::maHover),
+        action("wheel", "NAME X Y STEPS",
+               [](const TLine &L) -> TDone {
+                   auto *control = L.Object<TControl>(0);
+                   const int x = L.Int(1), y = L.Int(2), steps = L.Int(3);
+                   if (steps < -1000 || steps > 1000) L.Fail("wheel takes -1000 to 1000 steps");
+                   return [=] { return TUserInput::Wheel(control, x, y, steps); };
+               }),
+        action("key", "FORM KEYS",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   if (!TUserInput::KeysValid(L.Word(1))) L.Fail("not a key: '" + L.Word(1) + "'");
+                   return [form, keys = L.Word(1)] { return TUserInput::Key(form, keys); };
+               }),
         action("echo", "TEXT",
                [](const TLine &L) -> TDone {
                    return [text = L.Word(0)] {
@@ -527,6 +536,54 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                   };
               }),
         query("check", "", [](const TLine &) -> TValue { return Consistency; }),
+        query("overlay", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TPlotTools *tools = TPlotTools::Instance();
+                      String value = tools->OverlayOn() ? "on" : "off";
+                      if (tools->GridOn()) value += " grid";
+                      if (!tools->OverlayOn()) return value;
+                      value += " x:";
+                      for (const String &label : tools->XLabels())
+                          value += " " + label;
+                      value += " y:";
+                      for (const String &label : tools->YLabels())
+                          value += " " + label;
+                      return value;
+                  };
+              }),
+        query("readout", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const String readout = TPlotTools::Instance()->Readout();
+                      return readout.empty() ? String("none") : readout;
+                  };
+              }),
+        query("legend", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TPlotTools *tools = TPlotTools::Instance();
+                      String value = std::to_string(tools->Curves().size());
+                      if (tools->LegendOn()) value += " shown";
+                      for (const TPlotTools::TCurve &curve : tools->Curves()) {
+                          const TColor c = curve.Shown;
+                          value.push_back('\n');
+                          value += std::to_string(curve.Record + 1);
+                          value.push_back(' ');
+                          value += std::to_string(curve.Column);
+                          value.push_back(' ');
+                          value += Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
+                      }
+                      return value;
+                  };
+              }),
+        query("grab", "FORM PATH",
+              [](const TLine &L) -> TValue {
+                  auto *form = L.Object<TForm>(0);
+                  return [form, path = L.Word(1)]() -> String {
+                      return form->GrabToFile(path) ? path : "failed";
+                  };
+              }),
     };
     return commands;
 }

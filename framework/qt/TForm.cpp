@@ -15,6 +15,7 @@
 #include "TFormWindow.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TListBox.h"
 #include "TMainMenu.h"
 #include "TOpenDialog.h"
 #include "TStoredProperties.h"
@@ -30,6 +31,7 @@ const std::map<String, TFactory> &Factories()
         {"TBitBtn", [](TForm *f) -> TComponent * { return new TBitBtn(f); }},
         {"TEdit", [](TForm *f) -> TComponent * { return new TEdit(f); }},
         {"TLabel", [](TForm *f) -> TComponent * { return new TLabel(f); }},
+        {"TListBox", [](TForm *f) -> TComponent * { return new TListBox(f); }},
         {"TCheckBox", [](TForm *f) -> TComponent * { return new TCheckBox(f); }},
         {"TImage", [](TForm *f) -> TComponent * { return new TImage(f); }},
         {"TMainMenu", [](TForm *f) -> TComponent * { return new TMainMenu(f); }},
@@ -362,4 +364,9 @@ bool TForm::KeyPressed(const String &Keys)
     for (std::size_t i = 0; i < keyHandlers_.size(); ++i)
         if (keyHandlers_[i](Keys)) return true;
     return false;
+}
+
+bool TForm::GrabToFile(const String &Path) const
+{
+    return Window(this)->grab().save(ToQt(Path), "PNG");
 }

@@ -88,3 +88,8 @@ bool TImage::SaveToFile(const String &Path) const
                          bitmap_->Height(), bitmap_->Width() * 4, QImage::Format_RGB32);
     return picture.save(ToQt(Path), "PNG");
 }
+
+void TImage::OverlayChanged()
+{
+    Peer()->Widget->update();
+}

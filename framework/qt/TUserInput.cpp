@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <thread>
@@ -130,7 +131,7 @@ bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
         button = Qt::LeftButton;
         g_buttonHeld = false;
     }
-    const Qt::MouseButtons held = g_buttonHeld ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButtons held = g_buttonHeld && Action != maHover ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
     return true;
@@ -175,6 +176,17 @@ bool TUserInput::Key(TForm *Form, const String &Keys)
         QKeyEvent release(QEvent::KeyRelease, key, combination.keyboardModifiers(), text);
         QCoreApplication::sendEvent(TKeyFilter::KeyTarget(window), &release);
     }
+    return true;
+}
+
+bool TUserInput::Wheel(TControl *Control, int X, int Y, int Steps)
+{
+    QWidget *widget = Control->Peer()->Widget;
+    if (!Reachable(Control)) return false;
+    const QPointF local(X, Y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, Steps * 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
     return true;
 }
 
