@@ -16,6 +16,13 @@ TColor Shown(TColor Pen)
     return ~Pen & 0xFFFFFF;
 }
 
+// What the plot window draws over the canvas now, if anything.
+TOverlay Overlay()
+{
+    TImage *image = Form2->Image1;
+    return image->OnOverlay ? image->OnOverlay() : TOverlay{};
+}
+
 void WriteVectors(const String &Path, TPictureFormat Format, const TBitmap &Canvas,
                   const TPictureTexts &Texts)
 {
@@ -34,6 +41,7 @@ void WriteVectors(const String &Path, TPictureFormat Format, const TBitmap &Canv
         for (const TRect &marker : curve.Markers)
             picture.Ellipse(marker, shown, Shown(clWhite), curve.Style);
     }
+    picture.Overlay(Overlay());
     picture.Finish();
 }
 
@@ -44,7 +52,7 @@ void TPlotExport::Install()
     TPlotRecorder::Instance();
 }
 
-void TPlotExport::Write(const String &Path)
+void TPlotExport::Write(const String &Path, bool OverlayOnPng)
 {
     const TBitmap *canvas = Form2->Image1->Picture();
     const TPictureFormat format = TPictureFile::FormatOf(Path);
@@ -53,8 +61,10 @@ void TPlotExport::Write(const String &Path)
         throw Exception("Cannot write " + Path + ": nothing has been plotted yet");
     const TPictureTexts texts{
         {"Title", Form2->Caption}, {"File", Form1->OpenDialog1->FileName}, {"Software", "Tarnell"}};
-    if (format == pfPng)
-        TPictureFile::WritePng(Path, *canvas, texts);
-    else
+    if (format == pfPng) {
+        const TOverlay overlay = OverlayOnPng ? Overlay() : TOverlay{};
+        TPictureFile::WritePng(Path, *canvas, texts, &overlay);
+    } else {
         WriteVectors(Path, format, *canvas, texts);
+    }
 }

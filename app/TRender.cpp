@@ -11,6 +11,7 @@
 #include "Startup.h"
 #include "TApplication.h"
 #include "TPlotExport.h"
+#include "TPlotTools.h"
 #include "TUserInput.h"
 
 namespace {
@@ -87,11 +88,16 @@ void TRender::Run()
     view(Form3->Edit4, line_.XEnd, Form3->CheckBox1);
     view(Form3->Edit5, line_.YStart, nullptr);
     view(Form3->Edit6, line_.YEnd, Form3->CheckBox2);
+    // The plot window's keys for the overlay and the palette.
+    if (TPlotTools *tools = TPlotTools::Instance()) {
+        if (line_.Axes && !tools->OverlayOn()) tools->Key("A");
+        if (line_.Palette && !tools->PaletteOn()) tools->Key("P");
+    }
     Application->Deliver([] { Form1->BitBtn2->Click(); });
     TUserInput::WaitIdle();
     if (exitCode_ != 0) return;
     try {
-        TPlotExport::Write(line_.Out);
+        TPlotExport::Write(line_.Out, line_.Axes);
     } catch (const Exception &E) {
         Fail(E.Message);
     }

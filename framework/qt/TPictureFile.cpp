@@ -12,6 +12,7 @@
 
 #include "Exception.h"
 #include "TBitmap.h"
+#include "TOverlayPainter.h"
 #include "TWidgetPeer.h"
 
 TPictureFormat TPictureFile::FormatOf(const String &Path)
@@ -23,7 +24,8 @@ TPictureFormat TPictureFile::FormatOf(const String &Path)
     return pfUnknown;
 }
 
-void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts)
+void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts,
+                            const TOverlay *Over)
 {
     // Names are bytes; the decoding is the one Qt's file classes undo.
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(Path)));
@@ -33,6 +35,11 @@ void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TP
     if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
     QImage image(reinterpret_cast<const uchar *>(Picture.Bits()), Picture.Width(), Picture.Height(),
                  Picture.Width() * 4, QImage::Format_RGB32);
+    if (Over && !Over->Empty()) {
+        image = image.copy();
+        QPainter painter(&image);
+        PaintOverlay(painter, *Over, 1.0, 1.0, OverlayFont());
+    }
     // The image's own texts keep their blanks; the writer's would be simplified.
     for (const auto &[key, value] : Texts)
         image.setText(ToQt(key), ToQt(value));

@@ -7,6 +7,7 @@
 #include "String.h"
 
 class TBitmap;
+struct TOverlay;
 
 enum TPictureFormat { pfUnknown, pfPng, pfSvg, pfPdf };
 
@@ -21,7 +22,9 @@ class TPictureFile {
   public:
     // By the name's extension, in any case.
     static TPictureFormat FormatOf(const String &Path);
-    static void WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts);
+    // The picture as a PNG, with Over drawn on it when given.
+    static void WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts,
+                         const TOverlay *Over = nullptr);
 
     // A picture file drawn at Width x Height on white: a PNG as it is (its
     // own size), an SVG through Qt's SVG renderer, a PDF's first page

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Exception.h"
+#include "TOverlayPainter.h"
 #include "TWidgetPeer.h"
 
 class TVectorPicturePeer {
@@ -140,15 +141,19 @@ void TVectorPicture::Text(TPoint TopLeft, const String &Text, int CellWidth, int
     const QString text = ToQt(Text);
     peer_->Painter.fillRect(QRectF(TopLeft.X, TopLeft.Y, qreal(text.size()) * CellWidth, CellHeight),
                             ToQColor(Background));
+    // A monospace font of about CellWidth's advance, so the text keeps its
+    // pitch and stays one text in the picture.
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(CellHeight - 3);
+    font.setPixelSize(int(CellWidth / 0.6 + 0.5));
     peer_->Painter.setFont(font);
     peer_->Painter.setPen(ToQColor(Color));
-    // A character a cell, as the canvas's fixed-pitch font sets them.
-    for (qsizetype i = 0; i < text.size(); ++i)
-        peer_->Painter.drawText(QPointF(TopLeft.X + qreal(i) * CellWidth, TopLeft.Y + Baseline),
-                                QString(text[i]));
+    peer_->Painter.drawText(QPointF(TopLeft.X, TopLeft.Y + Baseline), text);
+}
+
+void TVectorPicture::Overlay(const TOverlay &Over)
+{
+    PaintOverlay(peer_->Painter, Over, 1.0, 1.0, OverlayFont());
 }
 
 void TVectorPicture::Finish()

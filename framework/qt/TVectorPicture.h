@@ -7,6 +7,7 @@
 #include "TRect.h"
 
 class TVectorPicturePeer;
+struct TOverlay;
 
 // A picture of canvas pixels written as vectors, SVG or PDF, through Qt's
 // own generators. Coordinates are canvas pixels: a line through pixel
@@ -32,6 +33,8 @@ class TVectorPicture {
     // pixels below Top, in Color on a box of Background CellHeight high.
     void Text(TPoint TopLeft, const String &Text, int CellWidth, int CellHeight, int Baseline, TColor Color,
               TColor Background);
+    // Marks and texts drawn over the picture, as the plot window shows them.
+    void Overlay(const TOverlay &Over);
     // Ends the picture and puts the file in place.
     void Finish();
 

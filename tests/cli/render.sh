@@ -36,6 +36,9 @@ cp "$data" "$T/$(printf 'caf\351').dat" # not valid UTF-8
 
 #   name          status  standard error                                                  arguments
 run good          0 ''                                                                        --render "$T/good.png" "$data" --columns 1-4 --records 1-3
+run axes-svg      0 ''                                                                        --render "$T/axes.svg" "$data" --columns 1-4 --records 1-3 --axes
+run axes-png      0 ''                                                                        --render "$T/axes.png" "$data" --columns 1-4 --records 1-3 --axes
+run palette       0 ''                                                                        --render "$T/palette.png" "$data" --columns 1-4 --records 1-3 --palette
 run upper-case    0 ''                                                                        --render "$T/UPPER.PNG" "$data"
 run good-svg      0 ''                                                                        --render "$T/good.svg" "$data" --columns 1-4 --records 1-3
 run good-pdf      0 ''                                                                        --render "$T/good.pdf" "$data" --columns 1-4 --records 1-3
@@ -116,6 +119,11 @@ picture-text File $T/good.png
 picture $T/good.svg
 picture $T/good.pdf
 picture $T/first.png
+key Form2 A
+overlay
+key Form2 A
+key Form2 P
+picture $T/palette.png
 SCRIPT
 "$driver" "$T/same.drive" >"$T/same.out" 2>&1 || fail "the driver failed: $(cat "$T/same.out")"
 view=$(sed -n 's/^caption Form2: //p' "$T/same.out")
@@ -130,7 +138,19 @@ EXPECTED
 # A picture of another view (record 2 only) is none of these.
 head -n 6 "$T/same.out" | diff "$T/same.want" - || fail "the rendered pictures and the driver's canvas differ"
 grep -q "^picture $T/first.png: png 792 573, unlike the canvas" "$T/same.out" ||
-    fail "another view's picture: $(tail -n 1 "$T/same.out")"
+    fail "another view's picture: $(grep "first.png" "$T/same.out")"
+# --palette is the plot window's key P: the same pixels as the canvas after it.
+grep -qxF "picture $T/palette.png: png 792 573, the canvas exactly" "$T/same.out" ||
+    fail "--palette: $(grep "palette.png" "$T/same.out")"
+# --axes puts the overlay's numbers, those the plot window shows for the view,
+# into the picture: the SVG's texts are the label and the tick numbers.
+labels=$(sed -n 's/^overlay: on x: \(.*\) y: \(.*\)$/\1 \2/p' "$T/same.out")
+[ -n "$labels" ] || fail "--axes: the driver shows no overlay: $(grep '^overlay' "$T/same.out")"
+texts=$(tr -d '\n' <"$T/axes.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</text>$||' | tr '\n' ' ')
+[ "$texts" = "X:0 $labels " ] || fail "--axes: the SVG's texts are '$texts', the overlay's 'X:0 $labels '"
+texts=$(tr -d '\n' <"$T/good.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</text>$||' | tr '\n' ' ')
+[ "$texts" = "X:0 " ] || fail "without --axes the SVG's texts are '$texts'"
+cmp -s "$T/axes.png" "$T/good.png" && fail "--axes: the PNG shows no overlay"
 
 # Without --render and without a display: one line and status 1, not Qt's abort.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tarnell" "$data" >"$T/nodisplay.out" 2>&1
