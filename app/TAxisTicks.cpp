@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "NumberText.h"
+
 namespace {
 
 String Trimmed(String Text)
@@ -39,7 +41,7 @@ String TAxisTicks::Label(long double Value, int StepExponent, bool Exponent)
         const auto end =
             std::to_chars(text, text + sizeof text, Value, std::chars_format::fixed, decimals).ptr;
         String label = Trimmed(String(text, end));
-        return label == "-0" ? String("0") : label;
+        return label == "-0" ? String("0") : WithDecimalSeparator(label);
     }
     // As many significant digits as reach down to the step's power of ten.
     const int digits = std::clamp(DecimalExponent(Value) - StepExponent + 1, 1, 40);
@@ -51,7 +53,7 @@ String TAxisTicks::Label(long double Value, int StepExponent, bool Exponent)
     const String power = full.substr(e + 1);
     int exponent = 0;
     std::from_chars(power.data() + (power[0] == '+' ? 1 : 0), power.data() + power.size(), exponent);
-    return label + std::to_string(exponent);
+    return WithDecimalSeparator(label) + std::to_string(exponent);
 }
 
 TAxisTicks TAxisTicks::Choose(long double Low, long double High)

@@ -36,9 +36,9 @@ String TPlotView::Number(long double Value)
     const auto end = std::to_chars(text, text + sizeof text, Value, std::chars_format::general, 7).ptr;
     String number(text, end);
     const auto e = number.find('e');
-    if (e == String::npos) return number == "-0" ? String("0") : number;
+    if (e == String::npos) return number == "-0" ? String("0") : WithDecimalSeparator(number);
     int exponent = 0;
     const char *digits = number.data() + e + 1 + (number[e + 1] == '+' ? 1 : 0);
     std::from_chars(digits, number.data() + number.size(), exponent);
-    return number.substr(0, e) + "E" + std::to_string(exponent);
+    return WithDecimalSeparator(number.substr(0, e)) + "E" + std::to_string(exponent);
 }

@@ -27,7 +27,7 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing
 fi
 
-# The number-text tests check that a decimal-comma locale changes nothing.
+# The number-text tests and one scenario run under a decimal-comma locale.
 if [ "${1:-}" != run ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf'; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -45,6 +45,14 @@ thread_checks() {
     ctest --test-dir build-tsan -R '^monkey' --output-on-failure -j "$jobs"
 }
 
+# The loader's byte-at-a-time scanners, which an SSE2 build never runs: a small
+# build of just the loader tests.
+portable_scan() {
+    cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DTARNELL_PORTABLE_SCAN=ON -DTARNELL_BUILD_BENCH=OFF
+    cmake --build build-portable -j "$jobs" --target loader_tests
+    ctest --test-dir build-portable -R '^(DataFile|NumberScanner)' --output-on-failure -j "$jobs"
+}
+
 case "${1:-}" in
 run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
@@ -59,6 +67,7 @@ test)
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    portable_scan
     thread_checks
     FUZZ_BUILD_DIR=build-fuzz tests/fuzz/run-fuzzers.sh 60
     ;;

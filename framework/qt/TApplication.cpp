@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <new>
 
 #include "Exception.h"
+#include "NumberText.h"
 #include "TAutomation.h"
 #include "TForm.h"
 #include "TKeyFilter.h"
@@ -174,6 +176,10 @@ void TApplication::Initialize()
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);
+    // Qt has switched the C library to the user's locale. Its numeric part goes back to "C", so that every
+    // C-library conversion keeps '.'; the user's separator is for the number texts alone.
+    std::setlocale(LC_NUMERIC, "C");
+    UseDecimalSeparator(LocaleDecimalSeparator());
     g_wake = new QTimer;
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);

@@ -21,6 +21,7 @@
 #include "TCheckBox.h"
 #include "TEdit.h"
 #include "TFileDialogs.h"
+#include "TFileNames.h"
 #include "TForm.h"
 #include "TKeyFilter.h"
 #include "TThread.h"
@@ -100,8 +101,7 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
     QList<QUrl> urls;
     for (const String &path : Paths) {
         // A path that already is a URL is passed as it stands.
-        const QString text = ToQt(path);
-        urls.push_back(text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
+        urls.push_back(path.find("://") != String::npos ? QUrl(ToQt(path)) : TFileNames::ToUrl(path));
     }
     data.setUrls(urls);
     const QPointF at(window->width() / 2.0, window->height() / 2.0);
@@ -207,9 +207,10 @@ bool TUserInput::AnswerDialog(const String *Path)
         for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
             if (view->selectionModel()) view->selectionModel()->clearSelection();
         if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            name->setText(ToQt(*Path));
+            name->setText(TFileNames::Shown(*Path));
         else
-            dialog->selectFile(ToQt(*Path));
+            dialog->selectFile(TFileNames::Shown(*Path));
+        TFileNames::Offer(dialog, *Path);
         static_cast<QDialog *>(dialog)->accept();
     } else {
         dialog->reject();

@@ -3,14 +3,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
+#include "NumberText.h"
 #include "TApplication.h"
 #include "TAutomation.h"
 #include "TBitBtn.h"
@@ -45,6 +50,13 @@ TRecorder &Recorder()
 {
     static TRecorder recorder;
     return recorder;
+}
+
+bool LocaleInstalled(const char *Name)
+{
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, Name, locale_t{});
+    if (locale) freelocale(locale);
+    return locale != locale_t{};
 }
 
 class TTestForm : public TForm {
@@ -517,4 +529,46 @@ TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
     ASSERT_NE(store, nullptr);
     EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
     EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}
+
+// Start-up takes the decimal separator of the user's numeric locale for the number texts, and leaves the
+// C library's numeric locale at "C" although the display library switches it to the user's. Each row
+// starts a program of its own, since start-up runs once.
+TEST(StartUp, TakesTheUsersSeparatorAndLeavesTheCLibraryAtC)
+{
+    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/setup.sh makes one)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct TCase {
+        const char *All, *Numeric; // null: unset
+        const char *Separator;
+    };
+    const TCase cases[] = {
+        {nullptr, nullptr, "."},         {"C", nullptr, "."},
+        {"de_DE.UTF-8", nullptr, ","},   {nullptr, "de_DE.UTF-8", ","},
+        {"C.UTF-8", "de_DE.UTF-8", "."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(String("LC_ALL=") + (c.All ? c.All : "(unset)") +
+                     " LC_NUMERIC=" + (c.Numeric ? c.Numeric : "(unset)"));
+        const auto startUp = [&c] {
+            for (const auto &[name, value] : {std::pair{"LC_ALL", c.All}, std::pair{"LC_NUMERIC", c.Numeric}})
+                if (value)
+                    setenv(name, value, 1);
+                else
+                    unsetenv(name);
+            unsetenv("LANG");
+            TApplication::InstallAutomation(&Recorder());
+            Application->Initialize();
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+            std::fprintf(stderr, "separator '%s' C library '%s' printf '%s'\n", DecimalSeparator().c_str(),
+                         std::setlocale(LC_NUMERIC, nullptr), printed);
+            std::_Exit(DecimalSeparator() == c.Separator &&
+                               std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") == 0 &&
+                               std::strcmp(printed, "1.5") == 0
+                           ? 0
+                           : 1);
+        };
+        EXPECT_EXIT(startUp(), ::testing::ExitedWithCode(0), "");
+    }
 }

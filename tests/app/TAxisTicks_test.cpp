@@ -2,10 +2,12 @@
 // expects, and the rules every choice must keep over ranges of all sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <sstream>
 
+#include "NumberText.h"
 #include "TAxisTicks.h"
 
 namespace {
@@ -57,13 +59,20 @@ TEST(AxisTicks, LabelsForTypicalRanges)
         {0, 0, "0"},
         {123456789, 123456789, "1.234568E8"},
     };
-    for (const TCase &c : cases) {
-        std::ostringstream range;
-        range.precision(21);
-        range << c.Low << " .. " << c.High;
-        SCOPED_TRACE(range.str());
-        EXPECT_EQ(Joined(TAxisTicks::Choose(c.Low, c.High).Labels), c.Labels);
+    // The labels use the user's decimal separator, as the program's other number texts do.
+    for (const String &separator : {String("."), String(",")}) {
+        UseDecimalSeparator(separator);
+        for (const TCase &c : cases) {
+            std::ostringstream range;
+            range.precision(21);
+            range << c.Low << " .. " << c.High << " with '" << separator << "'";
+            SCOPED_TRACE(range.str());
+            String expected = c.Labels;
+            std::replace(expected.begin(), expected.end(), '.', separator[0]);
+            EXPECT_EQ(Joined(TAxisTicks::Choose(c.Low, c.High).Labels), expected);
+        }
     }
+    UseDecimalSeparator(".");
 }
 
 TEST(AxisTicks, RangesThatCannotBeMarkedGiveNoTicks)

@@ -749,7 +749,7 @@ TEST_F(DataFileTest, OutOfMemoryLeavesTableUntouchedAndLeaksNothing)
         if (probe == 0) {
             char tunables[] = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1";
             char *const environment[] = {tunables, const_cast<char *>(request.c_str()), nullptr};
-            char name[] = "app_tests";
+            char name[] = "loader_tests";
             char *const arguments[] = {name, nullptr};
             execve("/proc/self/exe", arguments, environment);
             _exit(127);
