@@ -15,7 +15,6 @@ void TReloadWorker::Reload()
 {
     if (String(Form1->OpenDialog1->FileName).empty()) return;
     ++g_pending;
-    Form1->FileDropped = 1;
     new TReloadWorker;
 }
 
@@ -26,14 +25,27 @@ int TReloadWorker::Pending()
 
 void TReloadWorker::Execute()
 {
-    // The load ends whichever way it goes; the plot follows it on the main
-    // thread, reporting a bad view as a press of Plot would.
+    // The steps of a dropped file's load, without the drop's flag: a worker
+    // that an Open or a drop started meanwhile still finds the flag as they
+    // left it.
+    struct TEnd {
+        ~TEnd()
+        {
+            Form1->BitBtn1->Enabled = true;
+            Form1->BitBtn2->Enabled = true;
+        }
+    };
     try {
-        KestroTh::Execute();
+        const TEnd end;
+        Form1->BitBtn1->Enabled = false;
+        Form1->BitBtn2->Enabled = false;
+        Synchronize(&KestroTh::LoadDataFile);
     } catch (...) {
         Synchronize([] { --g_pending; });
         throw;
     }
+    // The plot follows on the main thread, a bad view reported as a press of
+    // Plot would report it.
     Synchronize([] {
         --g_pending;
         if (Form2->Visible) Application->Deliver([] { Form1->BitBtn2->Click(); });

@@ -2,8 +2,9 @@
 
 #include "Splitth.h"
 
-// Loads the current file again as a drop of it would, then, when the plot
-// window is shown, plots as a press of Plot does.
+// Loads the current file again through the open-file flow's load (on the
+// main thread, Open and Plot disabled meanwhile), then, when the plot window
+// is shown, plots as a press of Plot does.
 class TReloadWorker : public KestroTh {
   public:
     // Starts a reload of the current file; nothing without one. Main thread only.

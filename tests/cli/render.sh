@@ -152,6 +152,12 @@ texts=$(tr -d '\n' <"$T/good.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</
 [ "$texts" = "X:0 " ] || fail "without --axes the SVG's texts are '$texts'"
 cmp -s "$T/axes.png" "$T/good.png" && fail "--axes: the PNG shows no overlay"
 
+# `tarnell FILE` with a name that is not valid UTF-8, through the driver's own
+# start: the file is loaded.
+printf 'store\n' >"$T/store.drive"
+"$driver" --open "$T/$(printf 'caf\351').dat" "$T/store.drive" >"$T/bytes.out" 2>&1
+[ "$(cat "$T/bytes.out")" = "store: 3 100 5" ] || fail "a FILE named in bytes: $(cat "$T/bytes.out")"
+
 # Without --render and without a display: one line and status 1, not Qt's abort.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tarnell" "$data" >"$T/nodisplay.out" 2>&1
 status=$?
