@@ -5,13 +5,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <cstring>
 
 #include "Exception.h"
 #include "TBitmap.h"
+#include "TFileBeside.h"
 #include "TOverlayPainter.h"
 #include "TWidgetPeer.h"
 
@@ -27,12 +27,7 @@ TPictureFormat TPictureFile::FormatOf(const String &Path)
 void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TPictureTexts &Texts,
                             const TOverlay *Over)
 {
-    // Names are bytes; the decoding is the one Qt's file classes undo.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(Path)));
-    const auto fail = [&](const QString &Why) {
-        throw Exception("Cannot write " + Path + ": " + FromQt(Why));
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
+    TFileBeside file(Path);
     QImage image(reinterpret_cast<const uchar *>(Picture.Bits()), Picture.Width(), Picture.Height(),
                  Picture.Width() * 4, QImage::Format_RGB32);
     if (Over && !Over->Empty()) {
@@ -43,10 +38,9 @@ void TPictureFile::WritePng(const String &Path, const TBitmap &Picture, const TP
     // The image's own texts keep their blanks; the writer's would be simplified.
     for (const auto &[key, value] : Texts)
         image.setText(ToQt(key), ToQt(value));
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image))
-        fail(file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString());
-    if (!file.commit()) fail(file.errorString());
+    QImageWriter writer(&file.Device(), "png");
+    if (!writer.write(image)) file.Fail(FromQt(writer.errorString()));
+    file.Commit();
 }
 
 namespace {

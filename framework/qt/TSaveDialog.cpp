@@ -2,15 +2,16 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTranslator>
 
+#include <filesystem>
 #include <memory>
 
 #include "TApplication.h"
 #include "TFileDialogs.h"
+#include "TFileNames.h"
 #include "TForm.h"
 #include "TWidgetPeer.h"
 
@@ -22,6 +23,12 @@ int TypeOf(const QString &Name, const std::vector<TSaveDialog::TFileType> &Types
     for (std::size_t i = 0; i < Types.size(); ++i)
         if (Name.endsWith(ToQt(Types[i].Extension), Qt::CaseInsensitive)) return int(i);
     return -1;
+}
+
+// The same for a name as bytes; the extensions are ASCII.
+int TypeOf(const String &Name, const std::vector<TSaveDialog::TFileType> &Types)
+{
+    return TypeOf(QString::fromLatin1(Name.data(), qsizetype(Name.size())), Types);
 }
 
 } // namespace
@@ -60,10 +67,10 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
         filters << ToQt(type.Name) + QStringLiteral(" (*") + ToQt(type.Extension) + QStringLiteral(")");
     dialog->setNameFilters(filters);
     const std::vector<TFileType> types = FileTypes;
-    const QString start = ToQt(FileName);
-    if (!start.isEmpty()) {
-        dialog->selectFile(start);
-        if (const int type = TypeOf(start, types); type >= 0) dialog->selectNameFilter(filters[type]);
+    if (!FileName.empty()) {
+        dialog->selectFile(TFileNames::Shown(FileName));
+        TFileNames::Offer(dialog, FileName);
+        if (const int type = TypeOf(FileName, types); type >= 0) dialog->selectNameFilter(filters[type]);
     }
     // Choosing another type changes the end of the name typed so far.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
@@ -89,16 +96,16 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
                          } untranslate{words};
                          const QStringList files = dialog->selectedFiles();
                          if (Result != QDialog::Accepted || files.isEmpty()) return;
-                         QString path = files.first();
-                         if (TypeOf(path, types) < 0) {
+                         String name = TFileNames::Chosen(dialog, files.first());
+                         if (TypeOf(name, types) < 0) {
                              const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
-                             if (chosen >= 0) path += ToQt(types[chosen].Extension);
+                             if (chosen >= 0) name += types[chosen].Extension;
                          }
-                         const String name = FromQt(path);
-                         if (QFileInfo::exists(path) && !question.empty()) {
+                         std::error_code failed;
+                         if (std::filesystem::exists(name, failed) && !question.empty()) {
                              String text = question;
                              if (const auto at = text.find("%s"); at != String::npos)
-                                 text.replace(at, 2, name);
+                                 text.replace(at, 2, FromQt(TFileNames::Shown(name)));
                              if (Application->MessageBox(text, title, MB_OKCANCEL) != IDOK) return;
                          }
                          Saved(name);

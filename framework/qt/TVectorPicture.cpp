@@ -1,26 +1,25 @@
 #include "TVectorPicture.h"
 
-#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <vector>
 
 #include "Exception.h"
+#include "TFileBeside.h"
 #include "TOverlayPainter.h"
 #include "TWidgetPeer.h"
 
 class TVectorPicturePeer {
   public:
-    explicit TVectorPicturePeer(const QString &Path) : File(Path) {}
-    QSaveFile File;
+    explicit TVectorPicturePeer(const String &Path) : File(Path) {}
+    TFileBeside File;
     std::unique_ptr<QSvgGenerator> Svg;
     std::unique_ptr<QPdfWriter> Pdf;
     QPainter Painter;
@@ -58,11 +57,8 @@ QPointF Centre(TPoint P)
 
 TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Width, int Height,
                                const TPictureTexts &Texts)
-    : peer_(std::make_unique<TVectorPicturePeer>(QFile::decodeName(QByteArray::fromStdString(Path)))),
-      path_(Path)
+    : peer_(std::make_unique<TVectorPicturePeer>(Path)), path_(Path)
 {
-    if (!peer_->File.open(QIODevice::WriteOnly))
-        throw Exception("Cannot write " + Path + ": " + FromQt(peer_->File.errorString()));
     QString title, description;
     for (std::size_t i = 0; i < Texts.size(); ++i) {
         const QString line = ToQt(Texts[i].first) + QStringLiteral(": ") + ToQt(Texts[i].second);
@@ -74,7 +70,7 @@ TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Wi
     QPaintDevice *device = nullptr;
     if (Format == pfSvg) {
         peer_->Svg = std::make_unique<QSvgGenerator>();
-        peer_->Svg->setOutputDevice(&peer_->File);
+        peer_->Svg->setOutputDevice(&peer_->File.Device());
         peer_->Svg->setSize(QSize(Width, Height));
         peer_->Svg->setViewBox(QRect(0, 0, Width, Height));
         peer_->Svg->setResolution(96);
@@ -82,7 +78,7 @@ TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Wi
         peer_->Svg->setDescription(description);
         device = peer_->Svg.get();
     } else if (Format == pfPdf) {
-        peer_->Pdf = std::make_unique<QPdfWriter>(&peer_->File);
+        peer_->Pdf = std::make_unique<QPdfWriter>(&peer_->File.Device());
         // One point a canvas pixel: the page is the canvas.
         peer_->Pdf->setResolution(72);
         peer_->Pdf->setPageLayout(QPageLayout(QPageSize(QSizeF(Width, Height), QPageSize::Point),
@@ -159,6 +155,5 @@ void TVectorPicture::Overlay(const TOverlay &Over)
 void TVectorPicture::Finish()
 {
     if (!peer_->Painter.end()) throw Exception("Cannot write " + path_ + ": the picture did not end");
-    if (!peer_->File.commit())
-        throw Exception("Cannot write " + path_ + ": " + FromQt(peer_->File.errorString()));
+    peer_->File.Commit();
 }

@@ -5,6 +5,8 @@
 set -u
 tarnell=$1
 driver=$2
+# Numbers as the dialog reads them under a locale with a decimal point.
+export LC_ALL=C.UTF-8
 T=$(mktemp -d)
 trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
 failures=0
@@ -33,6 +35,7 @@ data=examples/damped.dat
 mkdir "$T/readonly" && chmod a-w "$T/readonly"
 printf 'old' >"$T/kept.png"
 cp "$data" "$T/$(printf 'caf\351').dat" # not valid UTF-8
+mkdir "$T/dir.png"
 
 #   name          status  standard error                                                  arguments
 run good          0 ''                                                                        --render "$T/good.png" "$data" --columns 1-4 --records 1-3
@@ -47,6 +50,8 @@ run file-first    0 ''                                                          
 run negative      0 ''                                                                        --render "$T/negative.png" "$data" --x-start -100 --y-start -300
 run end-ticks     0 ''                                                                        --render "$T/end.png" "$data" --x-zoom abc --x-end 300
 run not-utf8      0 ''                                                                        --render "$T/bytes.png" "$T/$(printf 'caf\351').dat"
+run out-not-utf8  0 ''                                                                        --render "$T/$(printf 'plot\351').svg" "$data"
+run out-folder    1 'tarnell: Cannot write $T/dir.png: Is a directory'                       --render "$T/dir.png" "$data"
 run bad-column    1 "tarnell: 'abc' is not a valid integer value."                            --render "$T/bad-column.png" "$data" --columns abc
 run bad-last      1 "tarnell: '2x' is not a valid integer value."                             --render "$T/bad-last.png" "$data" --records 1-2x
 run bad-zoom      1 "tarnell: 'zz' is not a valid floating point value."                      --render "$T/bad-zoom.png" "$data" --y-zoom zz
@@ -90,6 +95,7 @@ for name in bad-column bad-last bad-zoom bad-end overflow missing folder out no-
     [ -e "$T/$name.png" ] && fail "$name: a picture was written"
 done
 grep -q '^<svg' "$T/good.svg" || fail "good-svg: no SVG written"
+[ -s "$T/$(printf 'plot\351').svg" ] || fail "out-not-utf8: nothing under the name's own bytes"
 [ "$(head -c 5 "$T/good.pdf")" = %PDF- ] || fail "good-pdf: no PDF written"
 # Each curve is one polyline (QSvgGenerator writes the two axis lines as
 # polylines too), each marker an ellipse (a circle when its box is square):
