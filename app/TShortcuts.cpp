@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char *WatchSetting = "watch";
+constexpr const char *WatchSetting = "Files/Watch";
 
 // The name the save dialog opens with: the last one saved, else the data
 // file's with the picture's extension.

@@ -3,7 +3,7 @@
 # manager's "Open with" starts it (`tarnell FILE`): the main window shows the
 # file's counts; after the file changes, F5 shows the new counts; with Ctrl+R
 # the window follows the next change by itself, and the choice is kept in the
-# settings file. The user's settings are left alone (a scratch config folder).
+# settings file for the next start. The user's settings are left alone (a scratch config folder).
 # Exit 77 (skipped) without Xvfb or xdotool.
 set -u
 program=$1
@@ -48,9 +48,20 @@ DISPLAY=$display xdotool windowfocus --sync "$window" key ctrl+r
 sleep 0.3
 cat "$data/watch-record.dat" >>"$scratch/live.dat"
 wait_title "3--1--$scratch/live.dat" >/dev/null || fail "Ctrl+R: the window did not follow the file"
-grep -q '^watch=true$' "$scratch/config/Tarnell/Tarnell.conf" 2>/dev/null ||
+grep -A1 -x '\[Files\]' "$scratch/config/Tarnell/Tarnell.conf" 2>/dev/null | grep -qx 'Watch=true' ||
     fail "Ctrl+R is not kept: $(cat "$scratch/config/Tarnell/Tarnell.conf" 2>/dev/null)"
 kill $run
 wait $run 2>/dev/null
+
+# The next start watches from the first: a change is followed with no key.
+DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$scratch/config" "$program" "$scratch/live.dat" \
+    >"$scratch/out" 2>&1 &
+run=$!
+wait_title "3--1--$scratch/live.dat" >/dev/null || fail "the second start does not show the file"
+sleep 0.3
+cat "$data/watch-record.dat" >>"$scratch/live.dat"
+wait_title "4--1--$scratch/live.dat" >/dev/null || fail "the kept watch did not follow the file"
+kill $run
+wait $run 2>/dev/null
 run=
-echo "tarnell FILE opened the file, F5 reloaded it, Ctrl+R followed it and was kept"
+echo "tarnell FILE opened the file, F5 reloaded it, Ctrl+R followed it and was kept for the next start"
