@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Picu.h"
+#include "TApplication.h"
 #include "TReloadWorker.h"
 
 namespace {
@@ -43,6 +44,8 @@ void TFileWatch::Set(bool On)
 
 void TFileWatch::Look()
 {
+    // Nothing more once the program is ending.
+    if (Application->Terminated()) return;
     const String path = Form1->OpenDialog1->FileName;
     const std::int64_t now = NowMs();
     // Another file opened meanwhile was loaded by its opening.
