@@ -170,6 +170,10 @@ status=$?
 [ $status = 1 ] || fail "no display: exit status $status, expected 1"
 [ "$(wc -l <"$T/nodisplay.out")" = 1 ] && grep -q 'no display.*--render' "$T/nodisplay.out" ||
     fail "no display: $(cat "$T/nodisplay.out")"
+# --render needs none, whatever platform the environment asks for.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tarnell" --render "$T/headless.png" "$data" \
+    >"$T/headless.out" 2>&1 || fail "--render with no display: $(cat "$T/headless.out")"
+[ -s "$T/headless.png" ] || fail "--render with no display wrote nothing"
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876 "$tarnell" >"$T/deaddisplay.out" 2>&1
 [ $? = 1 ] && grep -q 'no display' "$T/deaddisplay.out" || fail "a display nobody serves: $(cat "$T/deaddisplay.out")"
 
