@@ -285,7 +285,9 @@ void TPlotTools::FitAll()
     const int firstRecord = SelectionValue(Form1->Edit4, 1);
     const int lastRecord = SelectionValue(Form1->Edit5, firstRecord);
     long double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (int r = std::max(firstRecord - 1, 0); r < lastRecord && r < Form1->RecordCount; ++r)
+    // Records before the store's first are cut to it, as the pass does (and
+    // the lowest first record has no record before it to count from).
+    for (int r = firstRecord > 1 ? firstRecord - 1 : 0; r < lastRecord && r < Form1->RecordCount; ++r)
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < Form1->ColumnCount; ++c)
             for (int row = 0; row < Form1->RowCount; ++row) {
                 const float *sample = Form1->Samples[r][row];
@@ -374,7 +376,14 @@ void TPlotTools::ShowLegend(bool Show)
             legendWindow_->List->Add("record " + std::to_string(curve.Record + 1) + ", column " +
                                          std::to_string(curve.Column),
                                      curve.Shown);
+        // Closed by its own button, the legend is off, as L would leave it.
+        legendWindow_->OnClose = [this](TObject *, TCloseAction &) {
+            legend_ = false;
+            TSettings::Current()->WriteBool("Plot/Legend", false);
+        };
     }
+    // A legend already showing stays where the user has put it.
+    if (legendWindow_->Visible) return;
     legendWindow_->PlaceBeside(Form2);
     legendWindow_->Visible = true;
 }
@@ -388,6 +397,8 @@ void TPlotTools::AxisLine(TPoint From, TPoint To)
         curves_.clear();
         paletteIndex_ = 0;
         if (legendWindow_) legendWindow_->List->Clear();
+        // Remembered as shown: it comes with the first plot.
+        if (legend_) ShowLegend(true);
     }
     if (next_) next_->AxisLine(From, To);
 }

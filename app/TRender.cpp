@@ -56,6 +56,9 @@ int TRender::QuestionBox(const String &, const String &, int)
     return IDCANCEL;
 }
 
+// Nothing a render does shows one; it would only tell, not ask.
+void TRender::InformationBox(const String &, const String &) {}
+
 void TRender::ErrorBox(const String &, const String &Text)
 {
     Fail(Text);

@@ -14,6 +14,7 @@ class TRender : public TAutomation {
 
     void Run() override;
     int QuestionBox(const String &Text, const String &Caption, int Flags) override;
+    void InformationBox(const String &Caption, const String &Text) override;
     void ErrorBox(const String &Caption, const String &Text) override;
     bool Headless() const override { return true; }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "Exception.h"
@@ -16,6 +17,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TAxisTicks.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
 #include "TClipboard.h"
@@ -24,7 +26,9 @@
 #include "TLabel.h"
 #include "TPictureFile.h"
 #include "TPlotExport.h"
+#include "TPlotLegend.h"
 #include "TPlotTools.h"
+#include "TPlotView.h"
 #include "TUserInput.h"
 
 namespace {
@@ -163,6 +167,32 @@ TCanvas *PlotCanvas()
 }
 
 // What must hold whenever the program is idle.
+// The plot tools: at most ten marks an axis for the last pass's view, inside
+// it and told apart by their labels; the legend window, once made, listing
+// every curve of the last pass.
+void PlotToolFaults(String &Faults)
+{
+    const TPlotTools *tools = TPlotTools::Instance();
+    if (!tools) return;
+    if (const auto view = TPlotView::FromCaption(Form2->Caption)) {
+        const auto axis = [&](long double From, long double To, const char *Name) {
+            const TAxisTicks ticks = TAxisTicks::Choose(From, To);
+            const long double low = std::min(From, To), high = std::max(From, To);
+            bool sound =
+                ticks.Values.size() <= 10 && ticks.Labels.size() == ticks.Values.size() &&
+                std::set<String>(ticks.Labels.begin(), ticks.Labels.end()).size() == ticks.Labels.size();
+            for (const long double value : ticks.Values)
+                sound = sound && value >= low && value <= high;
+            if (!sound) Faults += Name;
+        };
+        axis(view->X(TPlotView::Left), view->X(TPlotView::Right), " x marks");
+        axis(view->Y(TPlotView::Bottom), view->Y(TPlotView::Top), " y marks");
+    }
+    for (TForm *form : Application->Forms())
+        if (auto *legend = dynamic_cast<TPlotLegend *>(form))
+            if (legend->List->Count() != static_cast<int>(tools->Curves().size())) Faults += " legend";
+}
+
 String Consistency()
 {
     String faults;
@@ -178,6 +208,7 @@ String Consistency()
     }
     if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled) faults += " buttons";
     if (bool(Form1->Enabled) == bool(Form3->Visible)) faults += " main window";
+    PlotToolFaults(faults);
     return faults.empty() ? String("ok") : "FAILED" + faults;
 }
 
@@ -656,6 +687,12 @@ int TDriver::QuestionBox(const String &Text, const String &Caption, int)
     }
     Print("box: " + Caption + ": " + Text + " -> " + (answer == IDOK ? "OK" : "Cancel"));
     return answer;
+}
+
+void TDriver::InformationBox(const String &Caption, const String &Text)
+{
+    // Queued answers are kept for the question they were meant for.
+    Print("box: " + Caption + ": " + Text + " -> OK");
 }
 
 void TDriver::ErrorBox(const String &Caption, const String &Text)

@@ -237,7 +237,11 @@ void TApplication::Terminate()
 
 int TApplication::MessageBox(const String &Text, const String &Caption, int Flags)
 {
-    if (g_automation) return g_automation->QuestionBox(Text, Caption, Flags);
+    if (g_automation) {
+        if ((Flags & 0x0F) == MB_OKCANCEL) return g_automation->QuestionBox(Text, Caption, Flags);
+        g_automation->InformationBox(Caption, Text);
+        return IDOK;
+    }
     QMessageBox box(QMessageBox::NoIcon, ToQt(Caption), ToQt(Text), QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
     if ((Flags & 0x0F) == MB_OKCANCEL) {

@@ -39,11 +39,15 @@ class TRecorder : public TAutomation {
         Questions.push_back(Text);
         return IDOK;
     }
+    void InformationBox(const String &Caption, const String &Text) override
+    {
+        Informations.push_back(Caption + ": " + Text);
+    }
     void ErrorBox(const String &Caption, const String &Text) override
     {
         Errors.push_back(Caption + ": " + Text);
     }
-    std::vector<String> Questions, Errors;
+    std::vector<String> Questions, Informations, Errors;
 };
 
 TRecorder &Recorder()
@@ -123,6 +127,8 @@ class FrameworkTest : public ::testing::Test {
     void SetUp() override
     {
         Recorder().Errors.clear();
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
         form = new TTestForm(Application);
         form->LoadStoredLayout("test.form", GoodLayout);
         form->Show();
@@ -291,6 +297,30 @@ TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(TUserInput::Click(form->Button));
     EXPECT_EQ(form->Clicks, 2);
     EXPECT_EQ(Recorder().Errors.size(), 1u);
+}
+
+TEST_F(FrameworkTest, OnlyABoxWithCancelAsksTheScriptForAnAnswer)
+{
+    const struct {
+        int Flags;
+        bool Question;
+    } cases[] = {
+        {MB_OK, false},
+        {MB_OK | MB_ICONSTOP, false},
+        {MB_OKCANCEL, true},
+        {MB_OKCANCEL | MB_ICONSTOP, true},
+    };
+    for (const auto &c : cases) {
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
+        const int answer = Application->MessageBox("text", "caption", c.Flags);
+        EXPECT_EQ(Recorder().Questions.size(), c.Question ? 1u : 0u) << "flags " << c.Flags;
+        EXPECT_EQ(Recorder().Informations.size(), c.Question ? 0u : 1u) << "flags " << c.Flags;
+        if (!c.Question) {
+            EXPECT_EQ(answer, IDOK) << "flags " << c.Flags;
+            EXPECT_EQ(Recorder().Informations[0], "caption: text") << "flags " << c.Flags;
+        }
+    }
 }
 
 TEST_F(FrameworkTest, KeysReachTheFormsHandlersByName)
