@@ -33,7 +33,7 @@ String Unreadable(const String &Path)
 int TRender::Main(const TCommandLine &Line)
 {
     if (const String why = Unreadable(Line.File); !why.empty()) {
-        std::fprintf(stderr, "tarnell: Cannot read %s: %s\n", Line.File.c_str(), why.c_str());
+        std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
         return 1;
     }
     TRender render(Line);
@@ -45,9 +45,10 @@ int TRender::Main(const TCommandLine &Line)
     return render.exitCode_;
 }
 
+// Worded as the program's error box words it.
 void TRender::Fail(const String &Message)
 {
-    std::fprintf(stderr, "tarnell: %s\n", Message.c_str());
+    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(Message).c_str());
     exitCode_ = 1;
 }
 

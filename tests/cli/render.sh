@@ -51,20 +51,20 @@ run negative      0 ''                                                          
 run end-ticks     0 ''                                                                        --render "$T/end.png" "$data" --x-zoom abc --x-end 300
 run not-utf8      0 ''                                                                        --render "$T/bytes.png" "$T/$(printf 'caf\351').dat"
 run out-not-utf8  0 ''                                                                        --render "$T/$(printf 'plot\351').svg" "$data"
-run out-folder    1 'tarnell: Cannot write $T/dir.png: Is a directory'                       --render "$T/dir.png" "$data"
+run out-folder    1 'tarnell: Cannot write $T/dir.png: Is a directory.'                      --render "$T/dir.png" "$data"
 run bad-column    1 "tarnell: 'abc' is not a valid integer value."                            --render "$T/bad-column.png" "$data" --columns abc
 run bad-last      1 "tarnell: '2x' is not a valid integer value."                             --render "$T/bad-last.png" "$data" --records 1-2x
 run bad-zoom      1 "tarnell: 'zz' is not a valid floating point value."                      --render "$T/bad-zoom.png" "$data" --y-zoom zz
 run bad-end       1 "tarnell: '' is not a valid floating point value."                        --render "$T/bad-end.png" "$data" --y-end ''
 run overflow      1 "tarnell: Floating point overflow."                                       --render "$T/overflow.png" "$data" --x-zoom 1e39
 run kept-on-error 1 "tarnell: 'abc' is not a valid floating point value."                     --render "$T/kept.png" "$data" --x-start abc
-run missing-file  1 'tarnell: Cannot read $T/none.dat: No such file or directory'            --render "$T/missing.png" "$T/none.dat"
-run folder-file   1 'tarnell: Cannot read $T: Is a directory'                                 --render "$T/folder.png" "$T"
-run no-folder     1 'tarnell: Cannot write $T/no/out.png: No such file or directory'         --render "$T/no/out.png" "$data"
-run under-file    1 'tarnell: Cannot write $T/kept.png/out.png: Not a directory'             --render "$T/kept.png/out.png" "$data"
+run missing-file  1 'tarnell: Cannot read $T/none.dat: No such file or directory.'           --render "$T/missing.png" "$T/none.dat"
+run folder-file   1 'tarnell: Cannot read $T: Is a directory.'                                --render "$T/folder.png" "$T"
+run no-folder     1 'tarnell: Cannot write $T/no/out.png: No such file or directory.'        --render "$T/no/out.png" "$data"
+run under-file    1 'tarnell: Cannot write $T/kept.png/out.png: Not a directory.'            --render "$T/kept.png/out.png" "$data"
 # The superuser writes anywhere.
 [ "$(id -u)" != 0 ] &&
-run read-only     1 'tarnell: Cannot write $T/readonly/out.png: Permission denied'           --render "$T/readonly/out.png" "$data"
+run read-only     1 'tarnell: Cannot write $T/readonly/out.png: Permission denied.'          --render "$T/readonly/out.png" "$data"
 run bad-format    2 "tarnell: the picture's name must end in .png, .svg or .pdf: $T/out.jpg
 Try 'tarnell --help' for more information."                                                   --render "$T/out.jpg" "$data"
 run unknown       2 "tarnell: unknown option --colour
