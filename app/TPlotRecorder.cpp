@@ -23,15 +23,18 @@ TPlotRecorder &TPlotRecorder::Instance()
     return *recorder;
 }
 
+void TPlotRecorder::CanvasFilled()
+{
+    // A clear brush leaves the canvas, and so the picture, as it was.
+    if (PlotCanvas().Brush->Style == bsClear) return;
+    filled_ = true;
+    axes_.clear();
+    curves_.clear();
+    label_.clear();
+}
+
 void TPlotRecorder::AxisLine(TPoint From, TPoint To)
 {
-    // Every pass begins with the origin column, over the whole height; the
-    // baseline never ends there.
-    if (To.X == 10 && To.Y == 600) {
-        axes_.clear();
-        curves_.clear();
-        label_.clear();
-    }
     axes_.push_back({From, To, PlotCanvas().Pen->Style});
 }
 

@@ -25,7 +25,8 @@ class TPlotRecorder : public TPlotObserver {
     // The one recorder, watching the main window's plot pass.
     static TPlotRecorder &Instance();
 
-    bool Empty() const { return axes_.empty(); }
+    // Nothing was plotted or filled yet.
+    bool Empty() const { return !filled_ && axes_.empty(); }
     const std::vector<TAxis> &Axes() const { return axes_; }
     TPoint LabelAt() const { return labelAt_; }
     const String &LabelText() const { return label_; }
@@ -33,12 +34,14 @@ class TPlotRecorder : public TPlotObserver {
     bool LabelBoxed() const { return labelBoxed_; }
     const std::vector<TCurve> &Curves() const { return curves_; }
 
+    void CanvasFilled() override;
     void AxisLine(TPoint From, TPoint To) override;
     void Label(TPoint TopLeft, const String &Text) override;
     void CurveBegin(int Record, int Column, TColor Pen) override;
     void CurvePoint(TPoint Point, const TRect &Marker) override;
 
   private:
+    bool filled_ = false;
     std::vector<TAxis> axes_;
     TPoint labelAt_{0, 0};
     String label_;
