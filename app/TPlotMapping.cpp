@@ -231,6 +231,14 @@ TARNELL_AVX2 bool MapWithAvx2(const TPlotMapping &mapping, const TViewLanes &vie
 bool TPlotMapping::Map(TUnit Unit, const float *const *Rows, int Column, std::size_t Count,
                        TCanvas::TMarkedPoint *Out, std::size_t &Mapped) const
 {
+    if (Unit == TUnit::OnePoint) {
+        for (Mapped = 0; Mapped < Count;) {
+            const bool stop = Map(Rows[Mapped][0], Rows[Mapped][Column], Out[Mapped]);
+            ++Mapped;
+            if (stop) return true;
+        }
+        return false;
+    }
     const auto all = [](float v) {
         const double d = v;
         return TDoubles{d, d, d, d};
@@ -247,5 +255,5 @@ bool TPlotMapping::Map(TUnit Unit, const float *const *Rows, int Column, std::si
 bool TPlotMapping::Map(const float *const *Rows, int Column, std::size_t Count, TCanvas::TMarkedPoint *Out,
                        std::size_t &Mapped) const
 {
-    return Map(HasAvx2() ? TUnit::Avx2 : TUnit::Sse2, Rows, Column, Count, Out, Mapped);
+    return Map(HasAvx2() ? TUnit::Avx2 : TUnit::OnePoint, Rows, Column, Count, Out, Mapped);
 }

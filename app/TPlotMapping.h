@@ -86,8 +86,11 @@ class TPlotMapping {
     bool Map(const float *const *Rows, int Column, std::size_t Count, TCanvas::TMarkedPoint *Out,
              std::size_t &Mapped) const;
 
-    // The same with a chosen vector unit; Avx2 only where the processor has it.
-    enum class TUnit { Sse2, Avx2 };
+    // The same with a chosen way: point after point in extended precision
+    // (the pass's choice without AVX2: SSE2's narrower vectors and 64-bit
+    // masks made the block mapping twice as slow as that), or the block
+    // mapping on SSE2 or AVX2 (only where the processor has it, else SSE2).
+    enum class TUnit { OnePoint, Sse2, Avx2 };
     bool Map(TUnit Unit, const float *const *Rows, int Column, std::size_t Count, TCanvas::TMarkedPoint *Out,
              std::size_t &Mapped) const;
     static bool HasAvx2();

@@ -247,10 +247,11 @@ std::vector<std::vector<float>> BlockAround(const TSample &s, std::mt19937_64 &r
 
 TEST(PlotMapping, BlocksAsOnePointAfterTheOther)
 {
-    std::vector<TPlotMapping::TUnit> units{TPlotMapping::TUnit::Sse2};
-    if (TPlotMapping::HasAvx2()) units.push_back(TPlotMapping::TUnit::Avx2);
-    for (const TPlotMapping::TUnit unit : units) {
-        SCOPED_TRACE(unit == TPlotMapping::TUnit::Avx2 ? "avx2" : "sse2");
+    using TUnit = TPlotMapping::TUnit;
+    std::vector<TUnit> units{TUnit::OnePoint, TUnit::Sse2};
+    if (TPlotMapping::HasAvx2()) units.push_back(TUnit::Avx2);
+    for (const TUnit unit : units) {
+        SCOPED_TRACE(unit == TUnit::Avx2 ? "avx2" : unit == TUnit::Sse2 ? "sse2" : "one point");
         TSamples samples(424242);
         std::mt19937_64 random(7);
         std::size_t onePoint = 0, points = 0;
@@ -296,8 +297,10 @@ TEST(PlotMapping, BlocksAsOnePointAfterTheOther)
                 onePoint = mapping.OnePointMaps() + onePoint;
             }
         // The blocks sit beside edges on purpose, so both paths must have run.
-        EXPECT_GT(onePoint, points / 50);
-        EXPECT_LT(onePoint, points);
+        if (unit != TUnit::OnePoint) {
+            EXPECT_GT(onePoint, points / 50);
+            EXPECT_LT(onePoint, points);
+        }
     }
 }
 
