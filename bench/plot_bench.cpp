@@ -207,9 +207,11 @@ class TSummary : public benchmark::ConsoleReporter {
         for (const char *size : {"100", "1000"}) {
             const double pass = Median("BM_PlotPass", size), alone = Median("BM_RasterAlone", size),
                          batch = Median("BM_RasterBatch", size);
-            std::printf("%5s records: pass %.1f / %.1f, raster alone %.1f / %.1f, raster batch %.1f / %.1f\n",
+            std::printf("%5s records: pass %.1f / %.1f, raster alone %.1f / %.1f, raster batch %.1f / %.1f, "
+                        "mapping alone %.1f / %.1f\n",
                         size, pass, Fastest("BM_PlotPass", size), alone, Fastest("BM_RasterAlone", size),
-                        batch, Fastest("BM_RasterBatch", size));
+                        batch, Fastest("BM_RasterBatch", size), Median("BM_MappingAlone", size),
+                        Fastest("BM_MappingAlone", size));
             std::printf("  pass / raster alone: median %.2f, fastest %.2f; pass / raster batch: median %.2f, "
                         "fastest %.2f\n",
                         pass / alone, Fastest("BM_PlotPass", size) / Fastest("BM_RasterAlone", size),
