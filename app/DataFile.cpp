@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
@@ -46,8 +49,10 @@ using DataFileLayout::FirstRecordOffset;
 using DataFileLayout::GapLength;
 using DataFileLayout::RowCountOffset;
 
-// Below this size another thread costs more than it saves.
-constexpr std::int64_t MinBytesPerThread = 32 * 1024;
+// The default gives each thread at least this much of the file: below it
+// another thread costs more than it saves.
+constexpr std::int64_t MinBytesPerThread = 512 * 1024;
+constexpr unsigned MaxThreads = 256;
 constexpr std::int64_t RecordBlockBytes = 256 * 1024;
 
 // Fills the rows of one record in order, number after number. Passed by
@@ -259,6 +264,19 @@ void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) no
 
 } // namespace
 
+unsigned DataFile::DefaultThreads(std::int64_t length)
+{
+    if (const char *setting = std::getenv("TARNELL_THREADS")) {
+        unsigned value = 0;
+        const char *end = setting + std::strlen(setting);
+        const auto [ptr, ec] = std::from_chars(setting, end, value);
+        if (ec == std::errc() && ptr == end && value >= 1) return std::min(value, MaxThreads);
+    }
+    const std::int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(
+        std::clamp<std::int64_t>(length / MinBytesPerThread, 1, std::min<std::int64_t>(cores, MaxThreads)));
+}
+
 DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int columnCount)
 {
     Layout layout;
@@ -288,8 +306,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
     if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const std::int64_t length = info.st_size;
 
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = unsigned(std::clamp<std::int64_t>(length / MinBytesPerThread, 1, threads));
+    if (threads == 0) threads = DefaultThreads(length);
 
     std::unique_ptr<FileText> file;
     if (!FileText::Open(handle.Fd, length, file)) return false;

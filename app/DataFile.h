@@ -37,8 +37,14 @@ class DataFile {
     // that holds no integer keeps the previous count passed in. Returns false,
     // leaving `table` untouched, when the file cannot be opened or read (no
     // such file, not a regular file, no permission, a read error).
-    // `threads` 0 means one per core. std::bad_alloc propagates with nothing
-    // leaked and `table` untouched.
+    // `threads` 0 means DefaultThreads; any other count is run as given (at
+    // most one thread per block of records). std::bad_alloc propagates with
+    // nothing leaked and `table` untouched.
+    // The thread count for a file of `length` bytes: TARNELL_THREADS when it
+    // holds a whole number from 1 on (at most 256), otherwise one thread per
+    // 512 KiB of the file, at least one and at most one per core.
+    static unsigned DefaultThreads(std::int64_t length);
+
     static bool Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
                      unsigned threads = 0);
 };
