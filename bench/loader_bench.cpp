@@ -5,7 +5,8 @@
 // its own, three times over; printed are MB/s, the peak resident memory, the
 // store's bytes (the resident memory it adds) and its float payload, and the
 // same for a straightforward parallel std::from_chars loader written here as
-// the yardstick. Then, labelled warm, repeated loads in one process (where
+// the yardstick, and for a reload that replaces the store of a first load.
+// Then, labelled warm, repeated loads in one process (where
 // the allocator already holds the memory), the reference loader, and the
 // loader on damaged files that are one long run of blanks or digits, whose
 // times must grow with the length of the run, not with its square.
@@ -18,6 +19,7 @@
 #include "DataFile.h"
 #include "DataFileLayout.h"
 #include "ReferenceLoader.h"
+#include "TableReleaser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +45,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,12 +209,15 @@ struct FirstLoad {
 int RunFirstLoad(const std::string &path, unsigned threads, const std::string &kind)
 {
     SampleTable store; // the store the load replaces, as the main window holds it
+    // A reload replaces the store of a first load, whose arrays go to the
+    // releasing thread as the main window's replace hands them over.
+    if (kind == "reload" && !DataFile::Load(path, 0, 0, store, threads)) return 1;
     const long before = StatusKilobytes("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     SampleTable loaded;
     const bool ok = kind == "from_chars" ? FromCharsLoad(path, threads, loaded)
                                          : DataFile::Load(path, 0, 0, loaded, threads);
-    store = std::move(loaded);
+    TableReleaser::Release(std::exchange(store, std::move(loaded)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) return 1;
     const long after = StatusKilobytes("VmRSS:");
@@ -306,6 +312,8 @@ void FirstLoads(const std::string &path, std::int64_t size)
     PrintRow("tarnell", 1, one);
     const Summary all = MeasureRuns(path, size, Cores, "tarnell", 3);
     PrintRow("tarnell", Cores, all);
+    const Summary reload = MeasureRuns(path, size, Cores, "reload", 3);
+    PrintRow("reload", Cores, reload);
     const Summary yardOne = MeasureRuns(path, size, 1, "from_chars", 3);
     PrintRow("from_chars", 1, yardOne);
     const Summary yardAll = MeasureRuns(path, size, Cores, "from_chars", 3);
@@ -317,6 +325,11 @@ void FirstLoads(const std::string &path, std::int64_t size)
         "  goals: all cores %.0f MB/s (>= 4000: %s), %.1f x from_chars on all cores (>= 3: %s); one core "
         "%.0f MB/s (>= 1000: %s)\n",
         allSpeed, Verdict(allSpeed >= 4000), ratio, Verdict(ratio >= 3), oneSpeed, Verdict(oneSpeed >= 1000));
+    if (!reload.Speeds.empty())
+        std::printf(
+            "  goal: a reload on all cores (the old store freed on the releasing thread) takes %.2f x "
+            "the first load (<= 1: %s; the peak and store figures of that row include the old store)\n",
+            Median(all.Speeds) / Median(reload.Speeds), Verdict(Median(reload.Speeds) >= Median(all.Speeds)));
     const FirstLoad &b = all.Best;
     std::printf(
         "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.2f x payload (<= 1.4: "
