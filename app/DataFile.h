@@ -9,9 +9,10 @@
 // and 122, then records of rows at 126 + (n - 1) * stride, each record read
 // free-form, number after number.
 //
-// The file is read once into memory and its records, which sit at known
-// offsets, are parsed independently on several threads, every number
-// converted straight into its place in a freshly built table. The result
+// The records sit at known offsets, so blocks of them are read and parsed
+// independently on several threads, each block into memory of its thread,
+// every number converted straight into its place in a freshly built table.
+// The result
 // equals, bit for bit, what a stream reader that seeks to each record and
 // scans number by number gives.
 class DataFile {

@@ -4,7 +4,7 @@
 // up to 64 bytes come in classes of 8 bytes from one reserved stretch of
 // address space, each thread cutting blocks from chunks of its own; freed
 // blocks go to a list of their class, first the freeing thread's, then, in
-// batches, a list that all threads share. Everything else, and every pointer
+// batches, to a stack of batches that all threads share and take whole. Everything else, and every pointer
 // outside the stretch, is the general allocator's.
 //
 // Alignment: a block is aligned to 16 bytes whenever its size is a multiple
@@ -21,6 +21,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr std::size_t ClassCount = Largest / 8;
 // threads filling their chunks at once do not wait for each other's page
 // faults.
 constexpr std::size_t ChunkBytes = 2 * 1024 * 1024;
-constexpr std::size_t BatchBlocks = 4096;
+constexpr std::size_t BatchBlocks = 16384;
 // Address space only: pages are taken from the system as they are touched.
 constexpr std::size_t ReservedBytes = std::size_t(1) << 38;
 
@@ -49,15 +50,6 @@ struct FreeList {
         Head = block;
         if (!Tail) Tail = block;
         ++Count;
-    }
-    void Append(FreeList &other)
-    {
-        if (!other.Head) return;
-        other.Tail->Next = Head;
-        if (!Tail) Tail = other.Tail;
-        Head = other.Head;
-        Count += other.Count;
-        other = FreeList();
     }
 };
 
@@ -95,30 +87,26 @@ class Pool {
             std::memory_order_relaxed);
     }
 
-    // Up to a batch of shared free blocks of the class.
+    // A batch of shared free blocks of the class, or an empty list.
     FreeList Take(std::size_t c)
     {
-        const std::lock_guard lock(Locks[c]);
-        FreeList &shared = Shared[c];
-        if (shared.Count <= BatchBlocks) return std::exchange(shared, FreeList());
-        FreeList batch;
-        batch.Head = shared.Head;
-        FreeBlock *last = shared.Head;
-        for (std::size_t i = 1; i < BatchBlocks; ++i)
-            last = last->Next;
-        batch.Tail = last;
-        batch.Count = BatchBlocks;
-        shared.Head = last->Next;
-        shared.Count -= BatchBlocks;
-        last->Next = nullptr;
+        if (Batches[c].Count.load(std::memory_order_relaxed) == 0) return FreeList();
+        const std::lock_guard lock(Batches[c].Lock);
+        std::vector<FreeList> &lists = Batches[c].Lists;
+        if (lists.empty()) return FreeList();
+        const FreeList batch = lists.back();
+        lists.pop_back();
+        Batches[c].Count.store(lists.size(), std::memory_order_relaxed);
         return batch;
     }
 
+    // Hands a thread's free blocks of the class on, as one batch.
     void Give(std::size_t c, FreeList &list)
     {
         if (!list.Head) return;
-        const std::lock_guard lock(Locks[c]);
-        Shared[c].Append(list);
+        const std::lock_guard lock(Batches[c].Lock);
+        Batches[c].Lists.push_back(std::exchange(list, FreeList()));
+        Batches[c].Count.store(Batches[c].Lists.size(), std::memory_order_relaxed);
     }
 
   private:
@@ -136,8 +124,12 @@ class Pool {
     char *Base = nullptr;
     std::atomic<std::uint8_t> *Classes = nullptr;
     std::atomic<std::size_t> Used{0};
-    std::mutex Locks[ClassCount];
-    FreeList Shared[ClassCount];
+    struct Shared {
+        std::mutex Lock;
+        std::vector<FreeList> Lists;
+        std::atomic<std::size_t> Count{0};
+    };
+    Shared Batches[ClassCount];
 };
 
 // One thread's blocks: a chunk being cut and a free list per class. What is
@@ -188,7 +180,7 @@ class ThreadBlocks {
         if (Ended) return Pool::Instance().Give(c, free);
         // A thread that frees what others allocated (the store's releaser)
         // hands its blocks on, so that the next load can use them.
-        if (free.Count >= 4 * BatchBlocks) Pool::Instance().Give(c, free);
+        if (free.Count >= BatchBlocks) Pool::Instance().Give(c, free);
     }
 
   private:
