@@ -3,6 +3,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TPlotTools.h"
 
 int main()
 {
@@ -12,6 +13,7 @@ int main()
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);
         Application->CreateForm(Form3);
+        TPlotTools::Install();
         Application->Run();
     } catch (Exception &E) {
         Application->ShowException(&E);

@@ -13,6 +13,7 @@
 #include "Picu2.h"
 #include "Splitth.h"
 #include "TApplication.h"
+#include "TPlotMapping.h"
 #include "TPlotObserver.h"
 #include "TViewParameters.h"
 #include "TableReleaser.h"
@@ -93,35 +94,6 @@ int SelectionValue(TEdit *Edit, int Default)
     return text.empty() ? Default : StrToInt(text);
 }
 
-// Where a sample lands: its point, the corners of its marker, and whether
-// it is past the right-hand limit that ends its curve.
-struct TPlotPoint {
-    int X, Y;
-    TRect Marker;
-    bool Stop;
-};
-
-TPlotPoint MapPoint(float x, float y, const TViewParameters &view)
-{
-    // Pixel arithmetic in extended precision, every coordinate truncated
-    // toward zero.
-    const long double dx = (static_cast<long double>(x) - view.XStart) * view.XZoom;
-    const long double dy = (static_cast<long double>(y) - view.YStart) * view.YZoom;
-    const bool stop = dx > 750.0L;
-    const auto map = [&](auto truncate) -> TPlotPoint {
-        return {truncate(dx + 10.0L),
-                truncate(500.0L - dy),
-                {truncate(dx + 8.0L), truncate(500.0L - dy + 2.0L), truncate(dx + 12.0L),
-                 truncate(500.0L - dy - 2.0L)},
-                stop};
-    };
-    // Near the canvas no coordinate can leave the 32-bit range, so the range
-    // checks of the general truncation are needed only far away from it.
-    if (std::fabs(dx) + std::fabs(dy) < 1e9L) [[likely]]
-        return map([](long double v) { return static_cast<int>(v); });
-    return map(TruncToInt);
-}
-
 // The origin column, the baseline on the row of the value 0, and the label
 // with the horizontal start.
 void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotObserver *observer)
@@ -148,8 +120,8 @@ void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotObserv
 // block painted after: the extended-precision arithmetic then runs in one
 // tight loop. A sample that fails to scale ends the curve there, after the
 // points before it are painted.
-void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, const TViewParameters &view,
-                std::vector<TPlotPoint> &block, TPlotObserver *observer)
+void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, const TPlotMapping &mapping,
+                std::vector<TCanvas::TMarkedPoint> &block, TPlotObserver *observer)
 {
     bool ended = false;
     for (int row = 0; row < rowCount && !ended;) {
@@ -157,26 +129,28 @@ void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, c
         std::size_t mapped = 0;
         std::exception_ptr failure;
         try {
-            for (; row < rowCount && mapped < block.size() && !ended; ++row) {
-                const float y = StoreSingle(static_cast<long double>(rows[row][column]) * 3.0L * 100000.0L);
-                block[mapped] = MapPoint(rows[row][0], y, view);
-                ended = block[mapped++].Stop;
-            }
+            for (; row < rowCount && mapped < block.size() && !ended; ++row)
+                ended = mapping.Map(rows[row][0], rows[row][column], block[mapped++]);
         } catch (...) {
+            // The point that failed holds nothing.
+            --mapped;
             failure = std::current_exception();
         }
-        for (std::size_t i = 0; i < mapped; ++i) {
-            const TPlotPoint &point = block[i];
-            if (curveStart && i == 0)
-                canvas.MoveTo(point.X, point.Y);
-            else
-                canvas.LineTo(point.X, point.Y);
-            canvas.Pen->Mode = pmNotCopy;
-            canvas.Ellipse(point.Marker.Left, point.Marker.Top, point.Marker.Right, point.Marker.Bottom);
+        if (mapped > 0) {
+            std::size_t next = 0;
+            if (curveStart) {
+                const TCanvas::TMarkedPoint &first = block[next++];
+                canvas.MoveTo(first.Point.X, first.Point.Y);
+                canvas.Pen->Mode = pmNotCopy;
+                canvas.Ellipse(first.Marker.Left, first.Marker.Top, first.Marker.Right, first.Marker.Bottom);
+            }
+            // Every point after the first is LineTo, pen mode pmNotCopy (set
+            // again after each, so unchanged), then Ellipse.
+            canvas.MarkedPolyline(block.data() + next, mapped - next);
         }
         if (observer)
             for (std::size_t i = 0; i < mapped; ++i)
-                observer->CurvePoint({block[i].X, block[i].Y}, block[i].Marker);
+                observer->CurvePoint(block[i].Point, block[i].Marker);
         if (failure) std::rethrow_exception(failure);
     }
     if (observer) observer->CurveEnd();
@@ -206,7 +180,8 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
-    std::vector<TPlotPoint> block(4096);
+    const TPlotMapping mapping(view);
+    std::vector<TCanvas::TMarkedPoint> block(4096);
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
     // closing can change or release the store meanwhile. Ranges that start
@@ -215,11 +190,12 @@ void TForm1::BitBtn2Click(TObject *)
         for (int c = std::max(firstColumn, 0); c <= lastColumn && c < ColumnCount; ++c) {
             Application->ProcessMessages();
             if (!Form2->Visible || Application->Terminated()) return;
-            const TColor color = static_cast<TColor>(std::rand() % 23625362);
+            TColor color = static_cast<TColor>(std::rand() % 23625362);
+            if (PlotObserver) color = PlotObserver->CurveColor(color);
             canvas.Pen->Color = color;
             if (r >= RecordCount || c >= ColumnCount) break;
             if (PlotObserver) PlotObserver->CurveBegin(r, c, color);
-            PaintCurve(canvas, Samples[r], RowCount, c, view, block, PlotObserver);
+            PaintCurve(canvas, Samples[r], RowCount, c, mapping, block, PlotObserver);
         }
     }
 }

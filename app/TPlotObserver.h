@@ -27,6 +27,9 @@ class TPlotObserver {
     // pixel of the curve is painted in pmNotCopy with this pen colour (so it
     // shows as the inverse of its low 24 bits) and the canvas's pen style.
     virtual void CurveBegin(int /*Record*/, int /*Column*/, TColor /*Pen*/) {}
+    // The pen colour of the next curve, before it is set: Random is the pass's
+    // own pick, drawn from the generator whatever this returns.
+    virtual TColor CurveColor(TColor Random) { return Random; }
     // A point in curve order: the first of a curve is only where the pen
     // starts, each later one ends a segment from the one before; every point
     // has a marker, the ellipse in the box Marker (corners as painted, not

@@ -1,22 +1,41 @@
-// The plot pass over one million points (1000 curves of 1000 points, all on
-// the canvas) on the offscreen platform, beside the raster work alone for the
-// same points: one segment and one 4 x 4 marker each.
+// The plot pass over 1 and 10 million points (100 and 1000 records of ten
+// curves of 1000 points, all on the canvas) on the offscreen platform, beside
+// the raster work alone for the same points: one segment and one 4 x 4
+// marker each, painted by LineTo and Ellipse one call at a time (the
+// yardstick) and by MarkedPolyline (what the pass paints with). Each runs
+// five times; the summary at the end gives the ratios of the medians and of
+// the fastest runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "Picimage.h"
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TPlotMapping.h"
 
 namespace {
 
-constexpr int Records = 100;
+constexpr int Records = 1000;
 constexpr int Rows = 1000;
 constexpr int Columns = 11; // ten curves a record
+// Records repeat every Period, so 10 M points are ten rounds of the same 1 M.
+constexpr int Period = 100;
+constexpr int Curves = Period * (Columns - 1);
+
+float Sample(int r, int j, int k)
+{
+    if (k == 0) return static_cast<float>(j) * 0.75f;
+    const int phase = r % Period;
+    return static_cast<float>(0.001 * (1.0 + std::sin(j * 0.02 + phase * 0.1 + k) * std::exp(-j * 0.002)));
+}
 
 void StartProgram()
 {
@@ -30,12 +49,9 @@ void StartProgram()
     Application->CreateForm(Form3);
     SampleTable table = SampleTable::Build(Records, Rows, Columns);
     for (int r = 0; r < Records; ++r)
-        for (int j = 0; j < Rows; ++j) {
-            table.Samples[r][j][0] = static_cast<float>(j) * 0.75f;
-            for (int k = 1; k < Columns; ++k)
-                table.Samples[r][j][k] = static_cast<float>(
-                    0.001 * (1.0 + std::sin(j * 0.02 + r * 0.1 + k) * std::exp(-j * 0.002)));
-        }
+        for (int j = 0; j < Rows; ++j)
+            for (int k = 0; k < Columns; ++k)
+                table.Samples[r][j][k] = Sample(r, j, k);
     Form1->ReplaceStore(std::move(table));
     Form1->OpenDialog1->FileName = String("bench.dat");
     // Both ends in force around the data.
@@ -48,63 +64,195 @@ void StartProgram()
     Form1->Edit2->Text = "1";
     Form1->Edit3->Text = String(std::to_string(Columns - 1));
     Form1->Edit4->Text = "1";
-    Form1->Edit5->Text = String(std::to_string(Records));
+}
+
+// The points of one period of records as the pass maps them, curve by curve.
+const std::vector<TCanvas::TMarkedPoint> &Points()
+{
+    static std::vector<TCanvas::TMarkedPoint> points;
+    if (!points.empty()) return points;
+    StartProgram();
+    TViewParameters view;
+    view.Read(750.0L, 500.0L);
+    const TPlotMapping mapping(view);
+    points.resize(std::size_t(Curves) * Rows);
+    std::size_t i = 0;
+    for (int r = 0; r < Period; ++r)
+        for (int k = 1; k < Columns; ++k)
+            for (int j = 0; j < Rows; ++j)
+                mapping.Map(Sample(r, j, 0), Sample(r, j, k), points[i++]);
+    return points;
+}
+
+std::int64_t PointsOf(const benchmark::State &state)
+{
+    return state.range(0) * (Columns - 1) * Rows;
 }
 
 void BM_PlotPass(benchmark::State &state)
 {
     StartProgram();
+    Form1->Edit5->Text = String(std::to_string(state.range(0)));
     for (auto _ : state)
         Form1->BitBtn2->Click();
-    state.SetItemsProcessed(state.iterations() * Records * (Columns - 1) * Rows);
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
-BENCHMARK(BM_PlotPass)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same segments and markers painted straight onto a canvas of the same size.
+// A canvas of the plot canvas's size, in the pass's pen mode.
+struct TRaster {
+    TBitmap Bitmap;
+    TCanvas Canvas;
+    TRaster()
+        : Bitmap(Form2->Image1->Canvas->Bitmap().Width(), Form2->Image1->Canvas->Bitmap().Height()),
+          Canvas(Bitmap)
+    {
+        Canvas.Pen->Mode = pmNotCopy;
+    }
+};
+
 void BM_RasterAlone(benchmark::State &state)
 {
-    StartProgram();
-    const long double xZoom = 1.0L, yZoom = 500.0L / 600.0L;
-    std::vector<TPoint> points;
-    points.reserve(std::size_t(Records) * (Columns - 1) * Rows);
-    for (int r = 0; r < Records; ++r)
-        for (int k = 1; k < Columns; ++k)
-            for (int j = 0; j < Rows; ++j) {
-                const long double dx = Form1->Samples[r][j][0] * xZoom;
-                const long double dy = Form1->Samples[r][j][k] * 300000.0L * yZoom;
-                points.push_back(TPoint{int(dx + 10), int(500 - dy)});
-            }
-    TBitmap bitmap(792, 573);
-    TCanvas canvas(bitmap);
-    canvas.Pen->Mode = pmNotCopy;
+    const std::vector<TCanvas::TMarkedPoint> &points = Points();
+    TRaster raster;
+    TCanvas &canvas = raster.Canvas;
     for (auto _ : state) {
-        std::size_t i = 0;
-        for (int curve = 0; curve < Records * (Columns - 1); ++curve)
-            for (int j = 0; j < Rows; ++j, ++i) {
-                const TPoint p = points[i];
-                if (j == 0)
-                    canvas.MoveTo(p.X, p.Y);
-                else
-                    canvas.LineTo(p.X, p.Y);
-                canvas.Ellipse(p.X - 2, p.Y + 2, p.X + 2, p.Y - 2);
-            }
-        benchmark::DoNotOptimize(bitmap.Bits());
+        for (int round = 0; round < state.range(0) / Period; ++round)
+            for (std::size_t curve = 0; curve < std::size_t(Curves); ++curve)
+                for (std::size_t j = 0; j < std::size_t(Rows); ++j) {
+                    const TCanvas::TMarkedPoint &p = points[curve * Rows + j];
+                    if (j == 0)
+                        canvas.MoveTo(p.Point.X, p.Point.Y);
+                    else
+                        canvas.LineTo(p.Point.X, p.Point.Y);
+                    canvas.Ellipse(p.Marker.Left, p.Marker.Top, p.Marker.Right, p.Marker.Bottom);
+                }
+        benchmark::DoNotOptimize(raster.Bitmap.Bits());
     }
-    state.SetItemsProcessed(state.iterations() * std::int64_t(points.size()));
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
-BENCHMARK(BM_RasterAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// What a pass spends yielding: one message processing per curve.
+void BM_RasterBatch(benchmark::State &state)
+{
+    const std::vector<TCanvas::TMarkedPoint> &points = Points();
+    TRaster raster;
+    TCanvas &canvas = raster.Canvas;
+    for (auto _ : state) {
+        for (int round = 0; round < state.range(0) / Period; ++round)
+            for (std::size_t curve = 0; curve < std::size_t(Curves); ++curve) {
+                const TCanvas::TMarkedPoint &first = points[curve * Rows];
+                canvas.MoveTo(first.Point.X, first.Point.Y);
+                canvas.Ellipse(first.Marker.Left, first.Marker.Top, first.Marker.Right, first.Marker.Bottom);
+                canvas.MarkedPolyline(&first + 1, Rows - 1);
+            }
+        benchmark::DoNotOptimize(raster.Bitmap.Bits());
+    }
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
+}
+
+// The mapping alone, from the store, for the same points.
+void BM_MappingAlone(benchmark::State &state)
+{
+    StartProgram();
+    TViewParameters view;
+    view.Read(750.0L, 500.0L);
+    const TPlotMapping mapping(view);
+    std::vector<TCanvas::TMarkedPoint> block(Rows);
+    for (auto _ : state) {
+        for (int r = 0; r < state.range(0); ++r)
+            for (int k = 1; k < Columns; ++k) {
+                float *const *rows = Form1->Samples[r];
+                for (int j = 0; j < Rows; ++j)
+                    mapping.Map(rows[j][0], rows[j][k], block[std::size_t(j)]);
+                benchmark::DoNotOptimize(block.data());
+            }
+    }
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
+}
+
+// What a pass of 1 M points spends yielding: one message processing per curve.
 void BM_YieldsOfAPass(benchmark::State &state)
 {
     StartProgram();
     Form2->Visible = true;
     for (auto _ : state)
-        for (int curve = 0; curve < Records * (Columns - 1); ++curve)
+        for (int curve = 0; curve < Curves; ++curve)
             Application->ProcessMessages();
 }
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(Period)->Arg(Records)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+}
+BENCHMARK(BM_PlotPass)->Apply(Sizes);
+BENCHMARK(BM_RasterAlone)->Apply(Sizes);
+BENCHMARK(BM_RasterBatch)->Apply(Sizes);
+BENCHMARK(BM_MappingAlone)->Apply(Sizes);
 BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
+
+// The console report, and each run's time kept for the summary.
+class TSummary : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name + "/" + run.run_name.args].push_back(
+                    run.GetAdjustedRealTime());
+    }
+
+    void Print() const
+    {
+        std::printf("\nms per pass (median / fastest of the runs) and ratios:\n");
+        for (const char *size : {"100", "1000"}) {
+            const double pass = Median("BM_PlotPass", size), alone = Median("BM_RasterAlone", size),
+                         batch = Median("BM_RasterBatch", size);
+            std::printf("%5s records: pass %.1f / %.1f, raster alone %.1f / %.1f, raster batch %.1f / %.1f, "
+                        "mapping alone %.1f / %.1f\n",
+                        size, pass, Fastest("BM_PlotPass", size), alone, Fastest("BM_RasterAlone", size),
+                        batch, Fastest("BM_RasterBatch", size), Median("BM_MappingAlone", size),
+                        Fastest("BM_MappingAlone", size));
+            std::printf("  pass / raster alone: median %.2f, fastest %.2f; pass / raster batch: median %.2f, "
+                        "fastest %.2f\n",
+                        pass / alone, Fastest("BM_PlotPass", size) / Fastest("BM_RasterAlone", size),
+                        pass / batch, Fastest("BM_PlotPass", size) / Fastest("BM_RasterBatch", size));
+        }
+        std::printf("10 M / 1 M points, pass: median %.2f, fastest %.2f (linear: 10)\n",
+                    Median("BM_PlotPass", "1000") / Median("BM_PlotPass", "100"),
+                    Fastest("BM_PlotPass", "1000") / Fastest("BM_PlotPass", "100"));
+    }
+
+  private:
+    std::map<std::string, std::vector<double>> times_;
+
+    std::vector<double> Times(const char *name, const char *size) const
+    {
+        const auto found = times_.find(std::string(name) + "/" + size);
+        return found == times_.end() ? std::vector<double>{} : found->second;
+    }
+    double Median(const char *name, const char *size) const
+    {
+        std::vector<double> t = Times(name, size);
+        if (t.empty()) return NAN;
+        std::sort(t.begin(), t.end());
+        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+    }
+    double Fastest(const char *name, const char *size) const
+    {
+        const std::vector<double> t = Times(name, size);
+        return t.empty() ? NAN : *std::min_element(t.begin(), t.end());
+    }
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    TSummary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    summary.Print();
+    benchmark::Shutdown();
+    return 0;
+}

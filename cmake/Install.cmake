@@ -18,12 +18,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/share/icons/tarnell.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# Globbed at configure time; CONFIGURE_DEPENDS re-runs cmake when an example is
-# added or removed.
-file(GLOB TARNELL_EXAMPLE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.dat)
-if(EXISTS ${PROJECT_SOURCE_DIR}/examples/README.md)
-  list(APPEND TARNELL_EXAMPLE_FILES ${PROJECT_SOURCE_DIR}/examples/README.md)
-endif()
-if(TARNELL_EXAMPLE_FILES)
-  install(FILES ${TARNELL_EXAMPLE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnell/examples)
-endif()
+# The install check fails when an example in the tree is missing here.
+set(TARNELL_EXAMPLE_FILES README.md damped.dat noise.dat polynomials.dat)
+list(TRANSFORM TARNELL_EXAMPLE_FILES PREPEND ${PROJECT_SOURCE_DIR}/examples/)
+install(FILES ${TARNELL_EXAMPLE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnell/examples)

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <langinfo.h>
 #include <locale.h>
 
 namespace {
@@ -33,7 +34,48 @@ locale_t CLocale()
     return locale;
 }
 
+// Set once at start-up, before any thread reads it.
+String &Separator()
+{
+    static String separator = ".";
+    return separator;
+}
+
+// A separator that holds a digit, a sign, an exponent letter or a blank would make texts ambiguous.
+bool UsableSeparator(const String &separator)
+{
+    return !separator.empty() && separator.find_first_of("0123456789+-eE \t") == String::npos &&
+           separator.find('\0') == String::npos;
+}
+
 } // namespace
+
+String LocaleDecimalSeparator(const char *localeName)
+{
+    // A locale object of its own: asking through setlocale would switch the whole process.
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, localeName, locale_t{});
+    if (!locale) return ".";
+    const String separator = nl_langinfo_l(RADIXCHAR, locale);
+    freelocale(locale);
+    return UsableSeparator(separator) ? separator : ".";
+}
+
+void UseDecimalSeparator(const String &separator)
+{
+    Separator() = UsableSeparator(separator) ? separator : ".";
+}
+
+const String &DecimalSeparator()
+{
+    return Separator();
+}
+
+String WithDecimalSeparator(const String &text)
+{
+    const auto point = text.find('.');
+    if (point == String::npos) return text;
+    return text.substr(0, point) + Separator() + text.substr(point + 1);
+}
 
 long double StrToFloat(const String &text)
 {
@@ -43,17 +85,21 @@ long double StrToFloat(const String &text)
         ++i;
     const std::size_t start = i;
     if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
+    const String &separatorText = Separator();
     bool digits = false;
-    bool separator = false;
-    for (; i < size; ++i) {
-        if (IsDigit(text[i]))
+    std::size_t separator = String::npos;
+    while (i < size) {
+        if (IsDigit(text[i])) {
             digits = true;
-        else if (text[i] == '.' && !separator)
-            separator = true;
-        else
+            ++i;
+        } else if (separator == String::npos && text.compare(i, separatorText.size(), separatorText) == 0) {
+            separator = i;
+            i += separatorText.size();
+        } else {
             break;
+        }
     }
-    if (!digits && !separator) RejectFloat(text);
+    if (!digits && separator == String::npos) RejectFloat(text);
     if (i < size && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         if (i < size && (text[i] == '+' || text[i] == '-')) ++i;
@@ -70,11 +116,20 @@ long double StrToFloat(const String &text)
     // A lone separator (with or without sign and exponent) has no digits for strtold to read.
     if (!digits) return text[start] == '-' ? -0.0L : 0.0L;
 
-    // The validated run is a subset of what strtold reads, so it stops exactly at `end`; the text holds no
-    // NUL inside that run, since the loop above accepts none.
+    // The validated run, with the C locale's '.' for the separator, is a subset of what strtold reads, so it
+    // stops exactly at its end; the run holds no NUL, since the loop above accepts none.
+    String number;
+    number.reserve(end - start);
+    for (std::size_t k = start; k < end;)
+        if (k == separator) {
+            number += '.';
+            k += separatorText.size();
+        } else {
+            number += text[k++];
+        }
     char *stop = nullptr;
-    const long double value = strtold_l(text.c_str() + start, &stop, CLocale());
-    if (stop != text.c_str() + end || std::isinf(value)) RejectFloat(text);
+    const long double value = strtold_l(number.c_str(), &stop, CLocale());
+    if (stop != number.c_str() + number.size() || std::isinf(value)) RejectFloat(text);
     return value;
 }
 
@@ -136,13 +191,13 @@ String FloatToStr(long double value)
     if (exponent >= 15 || exponent < -4) {
         out += digits[0];
         if (count > 1) {
-            out += '.';
+            out += Separator();
             out.append(digits, 1);
         }
         out += 'E';
         out += IntToStr(exponent);
     } else if (exponent < 0) {
-        out += "0.";
+        out += "0" + Separator();
         out.append(static_cast<std::size_t>(-exponent - 1), '0');
         out += digits;
     } else if (count <= exponent + 1) {
@@ -150,7 +205,7 @@ String FloatToStr(long double value)
         out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
     } else {
         out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
-        out += '.';
+        out += Separator();
         out.append(digits, static_cast<std::size_t>(exponent + 1));
     }
     return out;

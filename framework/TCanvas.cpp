@@ -1,9 +1,11 @@
 #include "TCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "BitmapFont.h"
@@ -259,7 +261,8 @@ inline TLineWalk LineWalk(i64 dx, i64 dy, i64 Stride)
 // both directions. Step k from the start paints the pixel whose minor
 // coordinate is minor0 + floor((2 k dMinor + n - 1) / 2n), n being the major
 // length; k runs over 0..n-1, so the end pixel is left out.
-inline void PaintLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink, bool Dotted)
+template <bool Reads, bool Dotted>
+inline void PaintLineAs(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink)
 {
     if (x0 == x1 && y0 == y1) return;
     const u64 width = static_cast<u64>(Bitmap.Width());
@@ -268,10 +271,20 @@ inline void PaintLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink,
         static_cast<u64>(y1) < height) {
         TLineWalk walk = LineWalk(x1 - x0, y1 - y0, Bitmap.Width());
         walk.Index = y0 * Bitmap.Width() + x0;
-        Walk(Bitmap, walk, Ink, Dotted);
+        Walk<Reads, Dotted>(Bitmap, walk, Ink);
     } else {
         PaintClippedLine(Bitmap, x0, y0, x1, y1, Ink, Dotted);
     }
+}
+
+inline void PaintLine(TBitmap &Bitmap, i64 x0, i64 y0, i64 x1, i64 y1, TInk Ink, bool Dotted)
+{
+    if (ReadsPixel(Ink))
+        Dotted ? PaintLineAs<true, true>(Bitmap, x0, y0, x1, y1, Ink)
+               : PaintLineAs<true, false>(Bitmap, x0, y0, x1, y1, Ink);
+    else
+        Dotted ? PaintLineAs<false, true>(Bitmap, x0, y0, x1, y1, Ink)
+               : PaintLineAs<false, false>(Bitmap, x0, y0, x1, y1, Ink);
 }
 
 // The one-pixel outline inside [l, r) x [t, b), each pixel once; dotted, every
@@ -391,6 +404,26 @@ inline bool EllipseDot(i64 Column, i64 Row, i64 Run)
     }
 }
 
+// The pixels of a Width x Height box as offsets from its top-left pixel on
+// rows Stride pixels apart: the outline, the outline's dots and the interior.
+void ListEllipse(const std::vector<TEllipseRow> &Rows, i64 Stride, std::vector<std::int32_t> &Outline,
+                 std::vector<std::int32_t> &Dots, std::vector<std::int32_t> &Interior)
+{
+    for (i64 j = 0; j < i64(Rows.size()); ++j) {
+        const TEllipseRow &row = Rows[static_cast<std::size_t>(j)];
+        const auto outline = [&](i64 begin, i64 end) {
+            for (i64 x = begin; x < end; ++x) {
+                Outline.push_back(static_cast<std::int32_t>(j * Stride + x));
+                if (EllipseDot(x, j, end - begin)) Dots.push_back(static_cast<std::int32_t>(j * Stride + x));
+            }
+        };
+        outline(row.A, row.B);
+        for (i64 x = row.B; x < row.C; ++x)
+            Interior.push_back(static_cast<std::int32_t>(j * Stride + x));
+        outline(row.C, row.D);
+    }
+}
+
 template <bool Reads>
 void PaintOffsets(std::uint32_t *Origin, const std::vector<std::int32_t> &Offsets, TInk Ink)
 {
@@ -398,10 +431,76 @@ void PaintOffsets(std::uint32_t *Origin, const std::vector<std::int32_t> &Offset
         Paint<Reads>(Origin[offset], Ink);
 }
 
+// The plot's marker, a 4 x 4 ellipse, as fixed pixel offsets from its
+// top-left pixel: the 8-pixel ring, its 4 dots and the 2 x 2 interior, taken
+// from the general rule once per canvas.
+struct TFixedMarker {
+    static constexpr i64 Size = 4;
+    bool Usable = false;
+    std::array<std::int32_t, 8> Outline{};
+    std::array<std::int32_t, 4> Dots{}, Interior{};
+
+    explicit TFixedMarker(i64 Stride)
+    {
+        std::vector<TEllipseRow> rows;
+        for (i64 j = 0; j < Size; ++j)
+            rows.push_back(ComputeEllipseRow(j, Size, Size));
+        std::vector<std::int32_t> outline, dots, interior;
+        if (Size * Stride > INT32_MAX) return;
+        ListEllipse(rows, Stride, outline, dots, interior);
+        Usable = outline.size() == Outline.size() && dots.size() == Dots.size() &&
+                 interior.size() == Interior.size();
+        if (!Usable) return;
+        std::copy(outline.begin(), outline.end(), Outline.begin());
+        std::copy(dots.begin(), dots.end(), Dots.begin());
+        std::copy(interior.begin(), interior.end(), Interior.begin());
+    }
+};
+
+// LineTo and Ellipse for each point with one pen: the inks worked out once,
+// the marker painted from its fixed pattern when it lies wholly on the
+// bitmap, any other box by Ellipse (the general path).
+template <bool Reads, bool Dotted, bool Filled, class TEllipse>
+void PaintMarkedPolyline(TBitmap &Bitmap, TPoint &PenPos, const TCanvas::TMarkedPoint *Points,
+                         std::size_t Count, TInk Pen, TInk Fill, const TFixedMarker &Marker,
+                         TEllipse &&Ellipse)
+{
+    const i64 width = Bitmap.Width();
+    const i64 height = Bitmap.Height();
+    std::uint32_t *const bits = Bitmap.Bits();
+    for (std::size_t i = 0; i < Count; ++i) {
+        const TCanvas::TMarkedPoint &point = Points[i];
+        PaintLineAs<Reads, Dotted>(Bitmap, PenPos.X, PenPos.Y, point.Point.X, point.Point.Y, Pen);
+        PenPos = point.Point;
+        i64 l = point.Marker.Left, r = point.Marker.Right, t = point.Marker.Top, b = point.Marker.Bottom;
+        Normalise(l, r);
+        Normalise(t, b);
+        if (Marker.Usable && r - l == TFixedMarker::Size && b - t == TFixedMarker::Size && l >= 0 && t >= 0 &&
+            r <= width && b <= height) [[likely]] {
+            std::uint32_t *const corner = bits + t * width + l;
+            if constexpr (Filled)
+                for (const std::int32_t offset : Marker.Interior)
+                    Paint<Reads>(corner[offset], Fill);
+            if constexpr (Dotted)
+                for (const std::int32_t offset : Marker.Dots)
+                    Paint<Reads>(corner[offset], Pen);
+            else
+                for (const std::int32_t offset : Marker.Outline)
+                    Paint<Reads>(corner[offset], Pen);
+        } else {
+            Ellipse(l, t, r, b);
+        }
+    }
+}
+
 constexpr i64 CachedEllipseHeight = 1024;
 constexpr i64 ListedEllipseArea = 4096;
 
 } // namespace
+
+struct TCanvas::TMarkerPattern : TFixedMarker {
+    using TFixedMarker::TFixedMarker;
+};
 
 struct TCanvas::TEllipseShape {
     i64 Width = 0, Height = 0;
@@ -414,7 +513,7 @@ struct TCanvas::TEllipseShape {
 
 TCanvas::TCanvas(TBitmap &bitmap)
     : Pen(std::make_unique<TPen>()), Brush(std::make_unique<TBrush>()), bitmap_(bitmap),
-      ellipse_(std::make_unique<TEllipseShape>())
+      ellipse_(std::make_unique<TEllipseShape>()), marker_(std::make_unique<TMarkerPattern>(bitmap.Width()))
 {
 }
 
@@ -499,23 +598,7 @@ const TCanvas::TEllipseShape *TCanvas::EllipseShape(i64 Width, i64 Height)
         for (i64 j = 0; j < Height; ++j)
             shape.Rows.push_back(ComputeEllipseRow(j, Width, Height));
         shape.Listed = Width * Height <= ListedEllipseArea && Height * bitmap_.Width() <= INT32_MAX;
-        if (shape.Listed) {
-            const i64 stride = bitmap_.Width();
-            for (i64 j = 0; j < Height; ++j) {
-                const TEllipseRow &row = shape.Rows[static_cast<std::size_t>(j)];
-                const auto outline = [&](i64 begin, i64 end) {
-                    for (i64 x = begin; x < end; ++x) {
-                        shape.Outline.push_back(static_cast<std::int32_t>(j * stride + x));
-                        if (EllipseDot(x, j, end - begin))
-                            shape.Dots.push_back(static_cast<std::int32_t>(j * stride + x));
-                    }
-                };
-                outline(row.A, row.B);
-                for (i64 x = row.B; x < row.C; ++x)
-                    shape.Interior.push_back(static_cast<std::int32_t>(j * stride + x));
-                outline(row.C, row.D);
-            }
-        }
+        if (shape.Listed) ListEllipse(shape.Rows, bitmap_.Width(), shape.Outline, shape.Dots, shape.Interior);
         shape.Width = Width;
         shape.Height = Height;
     }
@@ -527,6 +610,12 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     i64 l = x1, r = x2, t = y1, b = y2;
     Normalise(l, r);
     Normalise(t, b);
+    PaintEllipse(l, t, r, b);
+    Changed();
+}
+
+void TCanvas::PaintEllipse(i64 l, i64 t, i64 r, i64 b)
+{
     const i64 w = r - l;
     const i64 h = b - t;
     const TInk pen = MakeInk(Pen->Mode, Pen->Color);
@@ -552,6 +641,24 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         PaintEllipseClipped(bitmap_, shape ? shape->Rows.data() : nullptr, l, t, r, b, pen, fill, filled,
                             dotted);
     }
+}
+
+void TCanvas::MarkedPolyline(const TMarkedPoint *Points, std::size_t Count)
+{
+    if (Count == 0) return;
+    const TInk pen = MakeInk(Pen->Mode, Pen->Color);
+    const TInk fill = MakeInk(Pen->Mode, Brush->Color);
+    const auto ellipse = [this](i64 l, i64 t, i64 r, i64 b) { PaintEllipse(l, t, r, b); };
+    // One loop per combination, so that none of them tests the pen per pixel.
+    const auto with = [](bool value, auto next) { value ? next(std::true_type{}) : next(std::false_type{}); };
+    with(ReadsPixel(pen), [&](auto reads) {
+        with(Pen->Style == psDot, [&](auto dotted) {
+            with(Brush->Style != bsClear, [&](auto filled) {
+                PaintMarkedPolyline<decltype(reads)::value, decltype(dotted)::value, decltype(filled)::value>(
+                    bitmap_, PenPos, Points, Count, pen, fill, *marker_, ellipse);
+            });
+        });
+    });
     Changed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +67,15 @@ class TCanvas {
     // those of them next to a pixel outside it (left, right, above or below)
     // are the outline.
     void Ellipse(int x1, int y1, int x2, int y2);
+    // A point and the box of its marker.
+    struct TMarkedPoint {
+        TPoint Point;
+        TRect Marker;
+    };
+    // For each point in order LineTo(Point), then Ellipse(Marker): the same
+    // pixels and pen position as those calls, with the pen and brush as they
+    // are now (a plot's curve, painted without the per-call work).
+    void MarkedPolyline(const TMarkedPoint *Points, std::size_t Count);
     // Black text from the top-left point on a box of the brush colour; one
     // cell per byte.
     void TextOut(int x, int y, const String &Text);
@@ -81,11 +91,15 @@ class TCanvas {
     // The pixels of the last ellipse size painted (the plot paints thousands
     // of markers of one size).
     struct TEllipseShape;
+    struct TMarkerPattern;
 
     void Changed();
     const TEllipseShape *EllipseShape(std::int64_t Width, std::int64_t Height);
+    // Ellipse in the normalised box, without reporting the change.
+    void PaintEllipse(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b);
 
     TBitmap &bitmap_;
     bool changeReported_ = false;
     std::unique_ptr<TEllipseShape> ellipse_;
+    std::unique_ptr<TMarkerPattern> marker_;
 };

@@ -7,17 +7,22 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "Picimage.h"
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TAxisTicks.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
 #include "TColor.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TPlotLegend.h"
+#include "TPlotTools.h"
+#include "TPlotView.h"
 #include "TUserInput.h"
 
 namespace {
@@ -86,6 +91,8 @@ TPlaceholder PlaceholderKind(const String &Placeholder)
         {"J", pInteger},
         {"K", pInteger},
         {"MS", pInteger},
+        {"STEPS", pInteger},
+        {"KEYS", pText},
         {"TEXT", pText},
         {"PATH", pPath},
         {"PATH[|PATH...]", pPaths},
@@ -122,6 +129,32 @@ TCanvas *PlotCanvas()
 }
 
 // What must hold whenever the program is idle.
+// The plot tools: at most ten marks an axis for the last pass's view, inside
+// it and told apart by their labels; the legend window, once made, listing
+// every curve of the last pass.
+void PlotToolFaults(String &Faults)
+{
+    const TPlotTools *tools = TPlotTools::Instance();
+    if (!tools) return;
+    if (const auto view = TPlotView::FromCaption(Form2->Caption)) {
+        const auto axis = [&](long double From, long double To, const char *Name) {
+            const TAxisTicks ticks = TAxisTicks::Choose(From, To);
+            const long double low = std::min(From, To), high = std::max(From, To);
+            bool sound =
+                ticks.Values.size() <= 10 && ticks.Labels.size() == ticks.Values.size() &&
+                std::set<String>(ticks.Labels.begin(), ticks.Labels.end()).size() == ticks.Labels.size();
+            for (const long double value : ticks.Values)
+                sound = sound && value >= low && value <= high;
+            if (!sound) Faults += Name;
+        };
+        axis(view->X(TPlotView::Left), view->X(TPlotView::Right), " x marks");
+        axis(view->Y(TPlotView::Bottom), view->Y(TPlotView::Top), " y marks");
+    }
+    for (TForm *form : Application->Forms())
+        if (auto *legend = dynamic_cast<TPlotLegend *>(form))
+            if (legend->List->Count() != static_cast<int>(tools->Curves().size())) Faults += " legend";
+}
+
 String Consistency()
 {
     String faults;
@@ -137,6 +170,7 @@ String Consistency()
     }
     if (!Form1->BitBtn1->Enabled || !Form1->BitBtn2->Enabled) faults += " buttons";
     if (bool(Form1->Enabled) == bool(Form3->Visible)) faults += " main window";
+    PlotToolFaults(faults);
     return faults.empty() ? String("ok") : "FAILED" + faults;
 }
 
@@ -283,6 +317,20 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         mouse("press", TUserInput::maPress),
         mouse("move", TUserInput::maMove),
         mouse("release", TUserInput::maRelease),
+        mouse("hover", TUserInput::maHover),
+        action("wheel", "NAME X Y STEPS",
+               [](const TLine &L) -> TDone {
+                   auto *control = L.Object<TControl>(0);
+                   const int x = L.Int(1), y = L.Int(2), steps = L.Int(3);
+                   if (steps < -1000 || steps > 1000) L.Fail("wheel takes -1000 to 1000 steps");
+                   return [=] { return TUserInput::Wheel(control, x, y, steps); };
+               }),
+        action("key", "FORM KEYS",
+               [](const TLine &L) -> TDone {
+                   auto *form = L.Object<TForm>(0);
+                   if (!TUserInput::KeysValid(L.Word(1))) L.Fail("not a key: '" + L.Word(1) + "'");
+                   return [form, keys = L.Word(1)] { return TUserInput::Key(form, keys); };
+               }),
         action("echo", "TEXT",
                [](const TLine &L) -> TDone {
                    return [text = L.Word(0)] {
@@ -388,6 +436,54 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                   };
               }),
         query("check", "", [](const TLine &) -> TValue { return Consistency; }),
+        query("overlay", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TPlotTools *tools = TPlotTools::Instance();
+                      String value = tools->OverlayOn() ? "on" : "off";
+                      if (tools->GridOn()) value += " grid";
+                      if (!tools->OverlayOn()) return value;
+                      value += " x:";
+                      for (const String &label : tools->XLabels())
+                          value += " " + label;
+                      value += " y:";
+                      for (const String &label : tools->YLabels())
+                          value += " " + label;
+                      return value;
+                  };
+              }),
+        query("readout", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const String readout = TPlotTools::Instance()->Readout();
+                      return readout.empty() ? String("none") : readout;
+                  };
+              }),
+        query("legend", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TPlotTools *tools = TPlotTools::Instance();
+                      String value = std::to_string(tools->Curves().size());
+                      if (tools->LegendOn()) value += " shown";
+                      for (const TPlotTools::TCurve &curve : tools->Curves()) {
+                          const TColor c = curve.Shown;
+                          value.push_back('\n');
+                          value += std::to_string(curve.Record + 1);
+                          value.push_back(' ');
+                          value += std::to_string(curve.Column);
+                          value.push_back(' ');
+                          value += Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
+                      }
+                      return value;
+                  };
+              }),
+        query("grab", "FORM PATH",
+              [](const TLine &L) -> TValue {
+                  auto *form = L.Object<TForm>(0);
+                  return [form, path = L.Word(1)]() -> String {
+                      return form->GrabToFile(path) ? path : "failed";
+                  };
+              }),
     };
     return commands;
 }
@@ -460,6 +556,12 @@ int TDriver::QuestionBox(const String &Text, const String &Caption, int)
     }
     Print("box: " + Caption + ": " + Text + " -> " + (answer == IDOK ? "OK" : "Cancel"));
     return answer;
+}
+
+void TDriver::InformationBox(const String &Caption, const String &Text)
+{
+    // Queued answers are kept for the question they were meant for.
+    Print("box: " + Caption + ": " + Text + " -> OK");
 }
 
 void TDriver::ErrorBox(const String &Caption, const String &Text)

@@ -17,6 +17,7 @@ class TDriver : public TAutomation {
 
     void Run() override;
     int QuestionBox(const String &Text, const String &Caption, int Flags) override;
+    void InformationBox(const String &Caption, const String &Text) override;
     void ErrorBox(const String &Caption, const String &Text) override;
 
     int ExitCode() const { return exitCode_; }

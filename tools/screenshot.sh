@@ -1,9 +1,20 @@
 #!/bin/sh
-# tools/screenshot.sh BUILD_DIR OUTPUT.png [SCALE]
+# tools/screenshot.sh [--plot-tools] BUILD_DIR OUTPUT.png [SCALE]
 # Shows the real windows with a plot of examples/damped.dat under Xvfb (with
 # openbox for window frames, when installed) and takes a screenshot of the
-# screen. SCALE sets QT_SCALE_FACTOR (default 1).
+# screen. SCALE sets QT_SCALE_FACTOR (default 1). Without an option a zoom
+# band is being dragged; with --plot-tools the plot window shows its axes,
+# grid and live read-out instead, with the legend window beside it.
 set -eu
+tools=false
+if [ "${1:-}" = --plot-tools ]; then
+    tools=true
+    shift
+fi
+if [ $# -lt 2 ]; then
+    echo "usage: tools/screenshot.sh [--plot-tools] BUILD_DIR OUTPUT.png [SCALE]" >&2
+    exit 2
+fi
 build=$1
 output=$2
 scale=${3:-1}
@@ -13,21 +24,29 @@ cd "$(dirname "$0")/.."
 scratch=$(mktemp -d)
 cleanup() { kill $xvfb 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
-start_xvfb $((1280 * scale))x$((1120 * scale)) || { echo "Xvfb did not start" >&2; exit 1; }
+width=1280
+# The legend window stands beside the plot window, past the usual screen.
+$tools && width=1500
+start_xvfb $((width * scale))x$((1120 * scale)) || { echo "Xvfb did not start" >&2; exit 1; }
 if command -v openbox >/dev/null; then DISPLAY=$display openbox >/dev/null 2>&1 & fi
 sleep 0.5
 
-cat > "$scratch/show.drive" <<'SCRIPT'
-drop Form1 examples/damped.dat
-type Form1.Edit3 4
-type Form1.Edit5 2
-click Form1.BitBtn2
-press Form2.Image1 200 150
-move Form2.Image1 420 330
-sleep 300
-echo ready
-sleep 4000
-SCRIPT
+{
+    echo "drop Form1 examples/damped.dat"
+    echo "type Form1.Edit3 4"
+    echo "type Form1.Edit5 2"
+    echo "click Form1.BitBtn2"
+    if $tools; then
+        echo "key Form2 A, G, L"
+        echo "hover Form2.Image1 420 330"
+    else
+        echo "press Form2.Image1 200 150"
+        echo "move Form2.Image1 420 330"
+    fi
+    echo "sleep 300"
+    echo "echo ready"
+    echo "sleep 4000"
+} > "$scratch/show.drive"
 DISPLAY=$display QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$build/tools/tarnell-drive" "$scratch/show.drive" \
     > "$scratch/out" 2>&1 &
 driver=$!

@@ -27,7 +27,7 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing
 fi
 
-# The number-text tests check that a decimal-comma locale changes nothing.
+# The number-text tests and one scenario run under a decimal-comma locale.
 if [ "${1:-}" != run ] && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf'; then
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -310,6 +310,16 @@ const std::vector<std::string> OddViewTexts = {
     "0x10",  "1E+20", "100000", "0.00000001", " 3",     "2.5e-7", "-1e-30",
     "1e30",  "$1"};
 
+// The plot window's keys, the ones its tools take and some they do not. In
+// the main window they reach a focused edit or button like any other key
+// (none of them clicks a button there).
+const std::vector<std::string> PlotKeys = {
+    "A",         "G",          "L",    "P",     "F1", "Home", "Ctrl+0",     "Alt+Left",
+    "Backspace", "Alt+Right",  "Left", "Right", "Up", "Down", "Shift+Left", "Shift+Right",
+    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left"};
+const std::vector<std::string> OtherKeys = {"F5", "X", "1", "Ctrl+Home", "Alt+Up", "Shift+Home", "Ctrl+Left"};
+const std::vector<int> WheelSteps = {1, -1, 1, -1, 2, -2, 3, -5, 10, -10, 0, 100, -100, 1000, -1000};
+
 const std::vector<std::string> Forms = {"Form1", "Form2", "Form3"};
 const std::vector<std::string> SelectionEdits = {"Form1.Edit2", "Form1.Edit3", "Form1.Edit4", "Form1.Edit5"};
 const std::vector<std::string> ViewEdits = {"Form3.Edit1", "Form3.Edit2", "Form3.Edit3",
@@ -493,6 +503,22 @@ class Monkey {
         }
     }
 
+    // Keys, mostly in the plot window, now and then two or three at once.
+    void PressKeys(bool Nowait = false)
+    {
+        std::string keys;
+        for (int i = 0, n = rnd_.Chance(15) ? int(rnd_.Between(2, 3)) : 1; i < n; ++i)
+            keys += (i ? ", " : "") + rnd_.Pick(rnd_.Chance(10) ? OtherKeys : PlotKeys);
+        Act("key " + std::string(rnd_.Chance(80) ? "Form2" : "Form1") + " " + keys, Nowait);
+    }
+
+    void Wheel(bool Nowait = false)
+    {
+        Act("wheel Form2.Image1 " + Point() + " " + std::to_string(rnd_.Pick(WheelSteps)), Nowait);
+    }
+
+    void Hover(bool Nowait = false) { Act("hover Form2.Image1 " + Point(), Nowait); }
+
     void Window(bool Nowait = false)
     {
         const long long roll = rnd_.Between(1, 100);
@@ -536,17 +562,22 @@ class Monkey {
                                                        "text Form3.Edit4",
                                                        "bounds Form3",
                                                        "text Form1.Edit3"};
+        static const std::vector<std::string> tools = {"overlay", "readout", "legend"};
         const long long roll = rnd_.Between(1, 100);
-        if (roll <= 60)
+        if (roll <= 55)
             Out(rnd_.Pick(plain));
+        else if (roll <= 62)
+            Out(rnd_.Pick(tools));
         else if (roll <= 80)
             Out("sample " + std::to_string(rnd_.Between(-1, 40)) + " " +
                 std::to_string(rnd_.Between(-1, 45)) + " " + std::to_string(rnd_.Between(-1, 9)));
         else if (roll <= 97 || !haveData_)
             Out("pixel " + std::to_string(rnd_.Between(-2, 801)) + " " +
                 std::to_string(rnd_.Between(-2, 601)));
-        else
+        else if (rnd_.Chance(50))
             Out("save " + data_.Save(rnd_));
+        else
+            Out("grab " + std::string(rnd_.Chance(80) ? "Form2" : "Form1") + " " + data_.Save(rnd_));
     }
 
     // A run of queued actions, landing inside a plot pass (which lets messages
@@ -570,17 +601,20 @@ class Monkey {
                 std::invoke(Choose<Queued>(
                                 {
                                     {20, &Monkey::ClickPlot}, // taken above
-                                    {7, &Monkey::ClickOpen},
-                                    {8, &Monkey::ClickClear},
-                                    {10, drops ? &Monkey::Drop : &Monkey::Window},
-                                    {8, &Monkey::TypeSelection},
+                                    {6, &Monkey::ClickOpen},
+                                    {6, &Monkey::ClickClear},
+                                    {8, drops ? &Monkey::Drop : &Monkey::Window},
+                                    {7, &Monkey::TypeSelection},
                                     {5, settingsShown_ ? &Monkey::CloseSettings : &Monkey::ClickSettings},
-                                    {5, &Monkey::TypeView},
-                                    {3, &Monkey::Toggle},
-                                    {10, &Monkey::Press},
-                                    {8, &Monkey::Move},
-                                    {8, &Monkey::Release},
-                                    {8, &Monkey::Window},
+                                    {4, &Monkey::TypeView},
+                                    {2, &Monkey::Toggle},
+                                    {8, &Monkey::Press},
+                                    {6, &Monkey::Move},
+                                    {7, &Monkey::Release},
+                                    {8, &Monkey::PressKeys}, // inside a pass: keys that plot nest passes
+                                    {4, &Monkey::Wheel},
+                                    {3, &Monkey::Hover},
+                                    {6, &Monkey::Window},
                                 },
                                 roll),
                             this, nowait);
@@ -606,9 +640,10 @@ class Monkey {
                                 {30, fileNamed_ ? &Monkey::ClickPlot : &Monkey::Drop},
                                 {20, &Monkey::Drop},
                                 {10, &Monkey::ClickClear},
-                                {15, &Monkey::TypeSelection},
+                                {13, &Monkey::TypeSelection},
                                 {10, &Monkey::Press},
-                                {15, &Monkey::Release},
+                                {12, &Monkey::Release},
+                                {5, &Monkey::PressKeys},
                             },
                             roll),
                         this, nowait);
@@ -682,16 +717,16 @@ class Monkey {
         const bool checked = Choose<Stepped>(
             {
                 {6, [](Monkey &m) { return m.ClickOpen(), false; }},
-                {10, [](Monkey &m) { return m.ClickPlot(), false; }},
+                {9, [](Monkey &m) { return m.ClickPlot(), false; }},
                 {3, [](Monkey &m) { return m.ClickClear(), false; }},
                 {4,
                  [](Monkey &m) { return m.settingsShown_ ? m.CloseSettings() : m.ClickSettings(), false; }},
                 // ignored either way
                 {2,
                  [](Monkey &m) { return m.settingsShown_ ? m.ClickSettings() : m.CloseSettings(), false; }},
-                {7, [](Monkey &m) { return m.TypeSelection(), false; }},
+                {6, [](Monkey &m) { return m.TypeSelection(), false; }},
                 {1, [](Monkey &m) { return m.TypeAllSelections(), true; }},
-                {7,
+                {6,
                  [](Monkey &m) {
                      return m.settingsShown_ || m.rnd_.Chance(10) ? m.TypeView() : m.ClickSettings(), false;
                  }},
@@ -699,19 +734,21 @@ class Monkey {
                  [](Monkey &m) {
                      return m.settingsShown_ || m.rnd_.Chance(10) ? m.Toggle() : m.ClickSettings(), false;
                  }},
-                {12,
+                {10,
                  [](Monkey &m) {
                      return m.plotShown_ || m.rnd_.Chance(20) ? m.Drag() : m.ClickPlot(), false;
                  }},
-                {4, [](Monkey &m) { return m.MouseAction(), false; }},
+                {3, [](Monkey &m) { return m.MouseAction(), false; }},
+                {7, [](Monkey &m) { return m.PressKeys(), false; }},
+                {4, [](Monkey &m) { return m.rnd_.Chance(60) ? m.Wheel() : m.Hover(), false; }},
                 {1,
                  [](Monkey &m) { return m.Act(m.rnd_.Chance(60) ? "answer OK" : "answer Cancel"), false; }},
                 {1, [](Monkey &m) { return m.ResetView(), true; }},
-                {5, [](Monkey &m) { return m.Window(), false; }},
-                {10, [](Monkey &m) { return m.Drop(), false; }},
+                {4, [](Monkey &m) { return m.Window(), false; }},
+                {8, [](Monkey &m) { return m.Drop(), false; }},
                 {10, [](Monkey &m) { return m.Burst(), true; }},
                 {4, [](Monkey &m) { return m.SleepBurst(), true; }},
-                {10, [](Monkey &m) { return m.Queries(), false; }},
+                {8, [](Monkey &m) { return m.Queries(), false; }},
             },
             rnd_.Between(1, 100))(*this);
         if (!checked) Check();

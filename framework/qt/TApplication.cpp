@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <new>
 
 #include "Exception.h"
+#include "NumberText.h"
 #include "TAutomation.h"
 #include "TForm.h"
 #include "TKeyFilter.h"
@@ -110,10 +112,14 @@ void TApplication::Initialize()
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);
+    // Qt has switched the C library to the user's locale. Its numeric part goes back to "C", so that every
+    // C-library conversion keeps '.'; the user's separator is for the number texts alone.
+    std::setlocale(LC_NUMERIC, "C");
+    UseDecimalSeparator(LocaleDecimalSeparator());
     g_wake = new QTimer;
     g_wake->setSingleShot(true);
     g_wake->setInterval(0);
-    QObject::connect(g_wake, &QTimer::timeout, [] { RunPosted(); });
+    QObject::connect(g_wake, &QTimer::timeout, g_wake, [] { RunPosted(); });
     g_qt->installEventFilter(new TKeyFilter(g_qt));
     // A scripted run keeps its choices to itself.
     if (!TSettings::Current()) {
@@ -167,7 +173,11 @@ void TApplication::Terminate()
 
 int TApplication::MessageBox(const String &Text, const String &Caption, int Flags)
 {
-    if (g_automation) return g_automation->QuestionBox(Text, Caption, Flags);
+    if (g_automation) {
+        if ((Flags & 0x0F) == MB_OKCANCEL) return g_automation->QuestionBox(Text, Caption, Flags);
+        g_automation->InformationBox(Caption, Text);
+        return IDOK;
+    }
     QMessageBox box(QMessageBox::NoIcon, ToQt(Caption), ToQt(Text), QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
     if ((Flags & 0x0F) == MB_OKCANCEL) {

@@ -11,6 +11,8 @@ class TAutomation {
     virtual void Run() = 0;
     // A question box; returns the identifier of the button "pressed".
     virtual int QuestionBox(const String &Text, const String &Caption, int Flags) = 0;
+    // A box with only OK: nothing to choose, so it takes no answer.
+    virtual void InformationBox(const String &Caption, const String &Text) = 0;
     // An error box, acknowledged at once.
     virtual void ErrorBox(const String &Caption, const String &Text) = 0;
 };

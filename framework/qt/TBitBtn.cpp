@@ -19,7 +19,7 @@ void TBitBtn::CreatePeer(TForm *Form)
     // Text only; never the window's default button.
     button->setAutoDefault(false);
     button->setDefault(false);
-    QObject::connect(button, &QPushButton::clicked, [this] {
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
         if (OnClick) Application->Deliver([this] { OnClick(this); });
     });
     AttachPeer(Form, std::make_unique<TWidgetPeer>(button, false));

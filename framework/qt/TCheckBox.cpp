@@ -1,10 +1,10 @@
 #include "TCheckBox.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 
 #include "TApplication.h"
 #include "TForm.h"
+#include "TFormLayout.h"
 #include "TWidgetPeer.h"
 
 namespace {
@@ -17,8 +17,9 @@ QCheckBox *Box(const TCheckBox *Control)
 void TCheckBox::CreatePeer(TForm *Form)
 {
     auto *box = new QCheckBox(Form->Peer()->Widget);
-    // Only the user's changes arrive here; changes by code call OnClick themselves.
-    QObject::connect(box, &QCheckBox::toggled, [this] {
+    // Only the user's clicks emit clicked, and each changes the state; changes
+    // by code run OnClick in SetChecked.
+    QObject::connect(box, &QCheckBox::clicked, box, [this] {
         if (OnClick) Application->Deliver([this] { OnClick(this); });
     });
     AttachPeer(Form, std::make_unique<TWidgetPeer>(box, false));
@@ -43,10 +44,7 @@ void TCheckBox::SetChecked(bool Value)
 {
     QCheckBox *box = Box(this);
     if (box->isChecked() == Value) return;
-    {
-        const QSignalBlocker quiet(box);
-        box->setChecked(Value);
-    }
+    box->setChecked(Value);
     if (OnClick) OnClick(this);
 }
 
@@ -55,8 +53,8 @@ void TCheckBox::SetStoredProperty(const String &PropName, const String &Value)
     if (PropName == "Caption") {
         SetCaption(Value);
     } else if (PropName == "Checked") {
-        const QSignalBlocker quiet(Box(this));
-        Box(this)->setChecked(Value == "true");
+        // The layout's state, before the program runs: no click.
+        Box(this)->setChecked(TFormLayout::BoolValue("", TFormLayout::TItem{PropName, Value, 0}));
     } else {
         TControl::SetStoredProperty(PropName, Value);
     }

@@ -4,7 +4,7 @@
 
 #include "Exception.h"
 #include "TApplication.h"
-#include "TFormLayout.h"
+#include "TStoredProperties.h"
 #include "TWidgetPeer.h"
 
 TControl::TControl(TComponent *AOwner) : TComponent(AOwner) {}
@@ -87,29 +87,25 @@ void TControl::SetHint(String Value)
 
 void TControl::SetStoredProperty(const String &PropName, const String &Value)
 {
-    const TFormLayout::TItem item{PropName, Value, 0};
-    if (PropName == "Left")
-        SetLeft(TFormLayout::IntValue("", item));
-    else if (PropName == "Top")
-        SetTop(TFormLayout::IntValue("", item));
-    else if (PropName == "Width")
-        SetWidth(TFormLayout::IntValue("", item));
-    else if (PropName == "Height")
-        SetHeight(TFormLayout::IntValue("", item));
-    else if (PropName == "Enabled")
-        SetEnabled(TFormLayout::BoolValue("", item));
-    else if (PropName == "Visible")
-        SetVisible(TFormLayout::BoolValue("", item));
-    else if (PropName == "Hint")
-        SetHint(Value);
-    else if (PropName == "TabOrder")
-        peer_->Widget->setProperty("tarnellTabOrder", TFormLayout::IntValue("", item));
-    else if (PropName == "ImeMode") {
-        if (Value != "imClose") throw Exception("unsupported input method mode " + Value);
-        // Numbers only: no input method composing text in the edit.
-        peer_->Widget->setAttribute(Qt::WA_InputMethodEnabled, false);
-    } else if (PropName == "ShowHint" || PropName == "ParentShowHint")
-        TFormLayout::BoolValue("", item);
-    else
-        TComponent::SetStoredProperty(PropName, Value);
+    using P = TStoredProperties<TControl>;
+    static const P properties = {
+        {"Left", [](TControl &c, const P::TItem &i) { c.SetLeft(P::Int(i)); }},
+        {"Top", [](TControl &c, const P::TItem &i) { c.SetTop(P::Int(i)); }},
+        {"Width", [](TControl &c, const P::TItem &i) { c.SetWidth(P::Int(i)); }},
+        {"Height", [](TControl &c, const P::TItem &i) { c.SetHeight(P::Int(i)); }},
+        {"Enabled", [](TControl &c, const P::TItem &i) { c.SetEnabled(P::Bool(i)); }},
+        {"Visible", [](TControl &c, const P::TItem &i) { c.SetVisible(P::Bool(i)); }},
+        {"Hint", [](TControl &c, const P::TItem &i) { c.SetHint(i.Value); }},
+        {"TabOrder",
+         [](TControl &c, const P::TItem &i) { c.peer_->Widget->setProperty("tarnellTabOrder", P::Int(i)); }},
+        {"ImeMode",
+         [](TControl &c, const P::TItem &i) {
+             if (i.Value != "imClose") throw Exception("unsupported input method mode " + i.Value);
+             // Numbers only: no input method composing text in the edit.
+             c.peer_->Widget->setAttribute(Qt::WA_InputMethodEnabled, false);
+         }},
+        {"ShowHint", P::CheckBool},
+        {"ParentShowHint", P::CheckBool},
+    };
+    if (!properties.Apply(*this, PropName, Value)) TComponent::SetStoredProperty(PropName, Value);
 }

@@ -17,7 +17,7 @@ void TEdit::CreatePeer(TForm *Form)
 {
     auto *edit = new QLineEdit(Form->Peer()->Widget);
     // Every change of the text, by the user or by code, reports OnChange.
-    QObject::connect(edit, &QLineEdit::textChanged, [this] {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
         if (OnChange) Application->Deliver([this] { OnChange(this); });
     });
     AttachPeer(Form, std::make_unique<TWidgetPeer>(edit, false));

@@ -16,3 +16,7 @@ using TCloseEvent = std::function<void(TObject *Sender, TCloseAction &Action)>;
 using TMouseEvent =
     std::function<void(TObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject *Sender, TShiftState Shift, int X, int Y)>;
+// The pointer over a control with or without a button held, or leaving it (Inside false).
+using TPointerEvent = std::function<void(bool Inside, int X, int Y)>;
+// Mouse wheel turns at a point: positive away from the user.
+using TWheelEvent = std::function<void(int X, int Y, int Steps)>;

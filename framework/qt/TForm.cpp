@@ -15,8 +15,10 @@
 #include "TFormWindow.h"
 #include "TImage.h"
 #include "TLabel.h"
+#include "TListBox.h"
 #include "TMainMenu.h"
 #include "TOpenDialog.h"
+#include "TStoredProperties.h"
 #include "TWidgetPeer.h"
 
 namespace {
@@ -29,6 +31,7 @@ const std::map<String, TFactory> &Factories()
         {"TBitBtn", [](TForm *f) -> TComponent * { return new TBitBtn(f); }},
         {"TEdit", [](TForm *f) -> TComponent * { return new TEdit(f); }},
         {"TLabel", [](TForm *f) -> TComponent * { return new TLabel(f); }},
+        {"TListBox", [](TForm *f) -> TComponent * { return new TListBox(f); }},
         {"TCheckBox", [](TForm *f) -> TComponent * { return new TCheckBox(f); }},
         {"TImage", [](TForm *f) -> TComponent * { return new TImage(f); }},
         {"TMainMenu", [](TForm *f) -> TComponent * { return new TMainMenu(f); }},
@@ -116,67 +119,78 @@ TComponent *TForm::FindComponent(const String &ComponentName) const
 
 void TForm::SetStoredProperty(const String &PropName, const String &Value)
 {
-    TFormLayout::TItem item{PropName, Value, 0};
-    QWidget *window = Window(this);
-    if (PropName == "Caption") {
-        SetCaption(Value);
-    } else if (PropName == "Left") {
-        window->move(TFormLayout::IntValue("", item), window->y());
-    } else if (PropName == "Top") {
-        window->move(window->x(), TFormLayout::IntValue("", item));
-    } else if (PropName == "ClientWidth") {
-        clientWidth_ = TFormLayout::IntValue("", item);
-    } else if (PropName == "ClientHeight") {
-        clientHeight_ = TFormLayout::IntValue("", item);
-    } else if (PropName == "Width" || PropName == "Height" || PropName == "PixelsPerInch" ||
-               PropName == "TextHeight") {
+    using P = TStoredProperties<TForm>;
+    // BorderStyle: a tool window, and whether the user may resize it.
+    struct TBorder {
+        bool ToolWindow;
+        bool Sizeable;
+    };
+    static const std::map<String, TBorder> borderStyles = {
+        {"bsSizeable", {false, true}},
+        {"bsSingle", {false, false}},
+        {"bsDialog", {false, false}},
+        {"bsToolWindow", {true, false}},
+    };
+    static const std::map<String, bool TForm::*> borderIcons = {
+        {"biSystemMenu", &TForm::closeButton_},
+        {"biMinimize", &TForm::minimizeButton_},
+        {"biMaximize", &TForm::maximizeButton_},
+    };
+    static const std::map<String, bool> stayOnTop = {{"fsNormal", false}, {"fsStayOnTop", true}};
+    static const P properties = {
+        {"Caption", [](TForm &f, const P::TItem &i) { f.SetCaption(i.Value); }},
+        {"Left", [](TForm &f, const P::TItem &i) { Window(&f)->move(P::Int(i), Window(&f)->y()); }},
+        {"Top", [](TForm &f, const P::TItem &i) { Window(&f)->move(Window(&f)->x(), P::Int(i)); }},
+        {"ClientWidth", [](TForm &f, const P::TItem &i) { f.clientWidth_ = P::Int(i); }},
+        {"ClientHeight", [](TForm &f, const P::TItem &i) { f.clientHeight_ = P::Int(i); }},
+        {"AutoSize", [](TForm &f, const P::TItem &i) { f.autoSize_ = P::Bool(i); }},
+        {"BorderIcons",
+         [](TForm &f, const P::TItem &i) {
+             f.closeButton_ = f.minimizeButton_ = f.maximizeButton_ = false;
+             for (const String &icon : P::List(i))
+                 f.*P::Choice(borderIcons, icon, "unknown border icon") = true;
+         }},
+        {"BorderStyle",
+         [](TForm &f, const P::TItem &i) {
+             const TBorder &border = P::Choice(borderStyles, i.Value, "unknown border style");
+             f.toolWindow_ = border.ToolWindow;
+             f.sizeable_ = border.Sizeable;
+         }},
+        {"FormStyle",
+         [](TForm &f, const P::TItem &i) {
+             f.stayOnTop_ = P::Choice(stayOnTop, i.Value, "unknown form style");
+         }},
+        {"Color",
+         [](TForm &, const P::TItem &i) {
+             if (i.Value != "clBtnFace") throw Exception("unsupported form colour " + i.Value);
+         }},
+        {"FontName",
+         [](TForm &f, const P::TItem &i) {
+             QFont font = Window(&f)->font();
+             font.setFamilies({ToQt(i.Value), QStringLiteral("Sans Serif")});
+             Window(&f)->setFont(font);
+         }},
+        {"FontHeight",
+         [](TForm &f, const P::TItem &i) {
+             // A negative height is the character height in pixels.
+             QFont font = Window(&f)->font();
+             const int height = P::Int(i);
+             font.setPixelSize(height < 0 ? -height : height);
+             Window(&f)->setFont(font);
+         }},
         // The outer size follows from the client size and the platform's frame.
-        TFormLayout::IntValue("", item);
-    } else if (PropName == "AutoSize") {
-        autoSize_ = TFormLayout::BoolValue("", item);
-    } else if (PropName == "Scaled" || PropName == "Visible") {
-        TFormLayout::BoolValue("", item);
-    } else if (PropName == "BorderIcons") {
-        closeButton_ = minimizeButton_ = maximizeButton_ = false;
-        for (const String &icon : TFormLayout::ListValue("", item)) {
-            if (icon == "biSystemMenu")
-                closeButton_ = true;
-            else if (icon == "biMinimize")
-                minimizeButton_ = true;
-            else if (icon == "biMaximize")
-                maximizeButton_ = true;
-            else
-                throw Exception("unknown border icon " + icon);
-        }
-    } else if (PropName == "BorderStyle") {
-        if (Value == "bsToolWindow")
-            toolWindow_ = true, sizeable_ = false;
-        else if (Value == "bsSingle" || Value == "bsDialog")
-            sizeable_ = false;
-        else if (Value != "bsSizeable")
-            throw Exception("unknown border style " + Value);
-    } else if (PropName == "FormStyle") {
-        if (Value == "fsStayOnTop")
-            stayOnTop_ = true;
-        else if (Value != "fsNormal")
-            throw Exception("unknown form style " + Value);
-    } else if (PropName == "Color") {
-        if (Value != "clBtnFace") throw Exception("unsupported form colour " + Value);
-    } else if (PropName == "FontName") {
-        QFont font = window->font();
-        font.setFamilies({ToQt(Value), QStringLiteral("Sans Serif")});
-        window->setFont(font);
-    } else if (PropName == "FontHeight") {
-        // A negative height is the character height in pixels.
-        QFont font = window->font();
-        const int height = TFormLayout::IntValue("", item);
-        font.setPixelSize(height < 0 ? -height : height);
-        window->setFont(font);
-    } else if (PropName == "FontCharset" || PropName == "Menu") {
+        {"Width", P::CheckInt},
+        {"Height", P::CheckInt},
+        {"PixelsPerInch", P::CheckInt},
+        {"TextHeight", P::CheckInt},
+        // Forms are shown by the program, and drawn at the display's own scale.
+        {"Scaled", P::CheckBool},
+        {"Visible", P::CheckBool},
         // Text is UTF-8 throughout; an empty menu shows nothing.
-    } else {
-        TComponent::SetStoredProperty(PropName, Value);
-    }
+        {"FontCharset", P::Ignore},
+        {"Menu", P::Ignore},
+    };
+    if (!properties.Apply(*this, PropName, Value)) TComponent::SetStoredProperty(PropName, Value);
 }
 
 void TForm::LayoutFault(const String &Message)
@@ -350,4 +364,9 @@ bool TForm::KeyPressed(const String &Keys)
     for (std::size_t i = 0; i < keyHandlers_.size(); ++i)
         if (keyHandlers_[i](Keys)) return true;
     return false;
+}
+
+bool TForm::GrabToFile(const String &Path) const
+{
+    return Window(this)->grab().save(ToQt(Path), "PNG");
 }

@@ -82,6 +82,9 @@ class TForm : public TComponent {
     void AddKeyHandler(TKeyHandler Handler) { keyHandlers_.push_back(std::move(Handler)); }
     bool KeyPressed(const String &Keys);
 
+    // The window as shown on the screen, as a PNG file; false when it cannot be written.
+    bool GrabToFile(const String &Path) const;
+
     // Focus entered the form; OnActivate runs when it came from another form.
     void Activated();
     bool HasCloseButton() const { return closeButton_; }

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "TApplication.h"
+#include "TFileNames.h"
 #include "TForm.h"
 #include "TShell.h"
 #include "TWidgetPeer.h"
@@ -41,7 +42,7 @@ std::vector<String> DroppedPaths(const QMimeData *Data)
     std::vector<String> paths;
     if (!Data || !Data->hasUrls()) return paths;
     for (const QUrl &url : Data->urls())
-        if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
+        if (url.isLocalFile()) paths.push_back(TFileNames::FromUrl(url));
     return paths;
 }
 

@@ -7,9 +7,9 @@
 #include "Exception.h"
 #include "TApplication.h"
 #include "TForm.h"
-#include "TFormLayout.h"
 #include "TFormWindow.h"
 #include "TImageWidget.h"
+#include "TStoredProperties.h"
 #include "TWidgetPeer.h"
 
 TImage::~TImage() = default;
@@ -28,8 +28,10 @@ void TImage::CreatePeer(TForm *Form)
                                          QStringLiteral("PNG images (*.png)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
-        if (!SaveToFile(FromQt(path)))
-            Application->Deliver([&] { throw Exception("Cannot write " + FromQt(path)); });
+        if (!SaveToFile(FromQt(path))) {
+            const Exception failure("Cannot write " + FromQt(path));
+            Application->ShowException(&failure);
+        }
     });
 }
 
@@ -47,19 +49,24 @@ TCanvas *TImage::GetCanvas()
 
 void TImage::SetStoredProperty(const String &PropName, const String &Value)
 {
-    const TFormLayout::TItem item{PropName, Value, 0};
-    if (PropName == "Align") {
-        if (Value != "alClient") throw Exception("unsupported alignment " + Value);
-        static_cast<TFormWindow *>(ParentForm()->Peer()->Widget.data())->ClientFill = Peer()->Widget;
-    } else if (PropName == "Stretch") {
-        // The picture is always shown stretched to the control.
-        if (!TFormLayout::BoolValue("", item)) throw Exception("an image must stretch its picture");
-    } else if (PropName == "Center" || PropName == "AutoSize" || PropName == "IncrementalDisplay") {
+    using P = TStoredProperties<TImage>;
+    static const P properties = {
+        {"Align",
+         [](TImage &c, const P::TItem &i) {
+             if (i.Value != "alClient") throw Exception("unsupported alignment " + i.Value);
+             static_cast<TFormWindow *>(c.ParentForm()->Peer()->Widget.data())->ClientFill = c.Peer()->Widget;
+         }},
+        {"Stretch",
+         [](TImage &, const P::TItem &i) {
+             // The picture is always shown stretched to the control.
+             if (!P::Bool(i)) throw Exception("an image must stretch its picture");
+         }},
         // No visible effect while the control fills its window and stretches.
-        TFormLayout::BoolValue("", item);
-    } else {
-        TControl::SetStoredProperty(PropName, Value);
-    }
+        {"Center", P::CheckBool},
+        {"AutoSize", P::CheckBool},
+        {"IncrementalDisplay", P::CheckBool},
+    };
+    if (!properties.Apply(*this, PropName, Value)) TControl::SetStoredProperty(PropName, Value);
 }
 
 void TImage::BindStoredEvent(const String &Event, const String &Handler)
@@ -80,4 +87,9 @@ bool TImage::SaveToFile(const String &Path) const
     const QImage picture(reinterpret_cast<const uchar *>(bitmap_->Bits()), bitmap_->Width(),
                          bitmap_->Height(), bitmap_->Width() * 4, QImage::Format_RGB32);
     return picture.save(ToQt(Path), "PNG");
+}
+
+void TImage::OverlayChanged()
+{
+    Peer()->Widget->update();
 }

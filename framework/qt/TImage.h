@@ -5,6 +5,7 @@
 #include "TBitmap.h"
 #include "TCanvas.h"
 #include "TControl.h"
+#include "TOverlay.h"
 
 // An image control that owns a bitmap and shows it stretched to its client
 // area. The bitmap is made at the first canvas request, at the control's size
@@ -25,6 +26,15 @@ class TImage : public TControl {
     }
     // Writes the picture as a PNG file; false when there is none or writing fails.
     bool SaveToFile(const String &Path) const;
+
+    // Drawn over the shown picture each time the display paints it; the
+    // picture itself, and so every reader of it, never sees it.
+    std::function<TOverlay()> OnOverlay;
+    // Repaints the shown picture with a fresh overlay.
+    void OverlayChanged();
+    // For tools over the picture; the stored mouse events are not affected.
+    TPointerEvent OnPointer;
+    TWheelEvent OnWheel;
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;

@@ -4,10 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "TApplication.h"
 #include "TImage.h"
 #include "TShell.h"
+#include "TWidgetPeer.h"
 
 TImageWidget *TImageWidget::Pressing = nullptr;
 Qt::MouseButton TImageWidget::PressingButton = Qt::NoButton;
@@ -45,6 +47,41 @@ void TImageWidget::paintEvent(QPaintEvent *)
     // Nearest neighbour: canvas pixels stay sharp when stretched or scaled.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect(), picture);
+    PaintOverlay(painter, *bitmap);
+}
+
+void TImageWidget::PaintOverlay(QPainter &Painter, const TBitmap &Bitmap)
+{
+    if (!image_->OnOverlay) return;
+    TOverlay overlay;
+    try {
+        overlay = image_->OnOverlay();
+    } catch (...) {
+        // Painting cannot report anything; an overlay that fails shows nothing.
+        return;
+    }
+    const double sx = double(width()) / Bitmap.Width(), sy = double(height()) / Bitmap.Height();
+    const auto at = [&](const TOverlay::TPoint &P) { return QPointF(P.X * sx + P.DX, P.Y * sy + P.DY); };
+    const auto colour = [](TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); };
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TOverlay::TLine &line : overlay.Lines) {
+        Painter.setPen(QPen(colour(line.Color), 0));
+        Painter.drawLine(at(line.From), at(line.To));
+    }
+    const QFontMetrics metrics(font());
+    for (const TOverlay::TText &text : overlay.Texts) {
+        const QString label = ToQt(text.Text);
+        const QSize size(metrics.horizontalAdvance(label) + 4, metrics.height() + 2);
+        QPointF corner = at(text.At);
+        if (text.Horizontal == TOverlay::aMiddle) corner.rx() -= size.width() / 2.0;
+        if (text.Horizontal == TOverlay::aEnd) corner.rx() -= size.width();
+        if (text.Vertical == TOverlay::aMiddle) corner.ry() -= size.height() / 2.0;
+        if (text.Vertical == TOverlay::aEnd) corner.ry() -= size.height();
+        const QRectF box(corner, size);
+        if (text.Backed) Painter.fillRect(box, QColor(255, 255, 255, 220));
+        Painter.setPen(colour(text.Color));
+        Painter.drawText(box, Qt::AlignCenter, label);
+    }
 }
 
 namespace {
@@ -95,6 +132,25 @@ void TImageWidget::mouseMoveEvent(QMouseEvent *Event)
     Application->Deliver([&] {
         if (image_->OnMouseMove) image_->OnMouseMove(image_, ShiftOf(Event), p.x(), p.y());
     });
+    if (image_->OnPointer) Application->Deliver([&] { image_->OnPointer(true, p.x(), p.y()); });
+}
+
+void TImageWidget::leaveEvent(QEvent *Event)
+{
+    QWidget::leaveEvent(Event);
+    if (image_->OnPointer) Application->Deliver([&] { image_->OnPointer(false, 0, 0); });
+}
+
+void TImageWidget::wheelEvent(QWheelEvent *Event)
+{
+    // A step is 15 degrees (120 eighths); finer wheels add up to one.
+    wheelEighths_ += Event->angleDelta().y();
+    const int steps = wheelEighths_ / 120;
+    wheelEighths_ -= steps * 120;
+    Event->accept();
+    if (steps == 0 || !image_->OnWheel) return;
+    const QPoint p = Event->position().toPoint();
+    Application->Deliver([&] { image_->OnWheel(p.x(), p.y(), steps); });
 }
 
 void TImageWidget::mouseReleaseEvent(QMouseEvent *Event)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class TImage;
+class TBitmap;
 
 // Shows an image's bitmap stretched to the widget, nearest-neighbour, and
 // reports the mouse in widget pixels.
@@ -27,10 +28,14 @@ class TImageWidget : public QWidget {
     void mousePressEvent(QMouseEvent *Event) override;
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
+    void leaveEvent(QEvent *Event) override;
+    void wheelEvent(QWheelEvent *Event) override;
 
   private:
     TImage *image_;
     bool dirty_ = false;
     QElapsedTimer sincePaint_;
     Qt::MouseButton captureButton_ = Qt::NoButton;
+    int wheelEighths_ = 0; // turned so far and not yet a whole step
+    void PaintOverlay(QPainter &Painter, const TBitmap &Bitmap);
 };

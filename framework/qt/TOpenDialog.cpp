@@ -6,6 +6,7 @@
 
 #include "TApplication.h"
 #include "TFileDialogs.h"
+#include "TFileNames.h"
 #include "TForm.h"
 #include "TThread.h"
 #include "TWaitingRoom.h"
@@ -46,13 +47,16 @@ bool TOpenDialog::Execute()
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setWindowModality(Qt::NonModal);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (const String current = GetFileName(); !current.empty()) dialog->selectFile(ToQt(current));
+        if (const String current = GetFileName(); !current.empty()) {
+            dialog->selectFile(TFileNames::Shown(current));
+            TFileNames::Offer(dialog, current);
+        }
         OpenFileDialogs().emplace_back(dialog);
         QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog, waiting](int result) {
             std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
             const QStringList files = dialog->selectedFiles();
             const bool accepted = result == QDialog::Accepted && !files.isEmpty();
-            if (accepted) SetFileName(FromQt(files.first()));
+            if (accepted) SetFileName(TFileNames::Chosen(dialog, files.first()));
             // The waiting thread counts as busy again from the answer on, so
             // nobody takes the program for idle before its load is queued.
             TWaitingRoom::Notify([&] {

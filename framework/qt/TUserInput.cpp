@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "TCheckBox.h"
 #include "TEdit.h"
 #include "TFileDialogs.h"
+#include "TFileNames.h"
 #include "TForm.h"
 #include "TKeyFilter.h"
 #include "TThread.h"
@@ -99,8 +101,7 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
     QList<QUrl> urls;
     for (const String &path : Paths) {
         // A path that already is a URL is passed as it stands.
-        const QString text = ToQt(path);
-        urls.push_back(text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
+        urls.push_back(path.find("://") != String::npos ? QUrl(ToQt(path)) : TFileNames::ToUrl(path));
     }
     data.setUrls(urls);
     const QPointF at(window->width() / 2.0, window->height() / 2.0);
@@ -130,7 +131,7 @@ bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
         button = Qt::LeftButton;
         g_buttonHeld = false;
     }
-    const Qt::MouseButtons held = g_buttonHeld ? Qt::LeftButton : Qt::NoButton;
+    const Qt::MouseButtons held = g_buttonHeld && Action != maHover ? Qt::LeftButton : Qt::NoButton;
     QMouseEvent event(type, local, local, global, button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
     return true;
@@ -178,6 +179,17 @@ bool TUserInput::Key(TForm *Form, const String &Keys)
     return true;
 }
 
+bool TUserInput::Wheel(TControl *Control, int X, int Y, int Steps)
+{
+    QWidget *widget = Control->Peer()->Widget;
+    if (!Reachable(Control)) return false;
+    const QPointF local(X, Y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, Steps * 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+    return true;
+}
+
 int TUserInput::OpenDialogs()
 {
     auto &dialogs = OpenFileDialogs();
@@ -195,9 +207,10 @@ bool TUserInput::AnswerDialog(const String *Path)
         for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
             if (view->selectionModel()) view->selectionModel()->clearSelection();
         if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
-            name->setText(ToQt(*Path));
+            name->setText(TFileNames::Shown(*Path));
         else
-            dialog->selectFile(ToQt(*Path));
+            dialog->selectFile(TFileNames::Shown(*Path));
+        TFileNames::Offer(dialog, *Path);
         static_cast<QDialog *>(dialog)->accept();
     } else {
         dialog->reject();

@@ -14,7 +14,7 @@ class TCheckBox;
 // returns false when a user could not have done it.
 class TUserInput {
   public:
-    enum TMouseAction { maPress, maMove, maRelease };
+    enum TMouseAction { maPress, maMove, maRelease, maHover };
 
     static bool Click(TControl *Control);
     static bool Type(TEdit *Edit, const String &Text);
@@ -26,6 +26,8 @@ class TUserInput {
     // Keys as Qt writes them ("Home", "Alt+Left", "Ctrl+0"; several apart
     // with ", "), pressed and released one after the other in the window.
     static bool Key(TForm *Form, const String &Keys);
+    // The mouse wheel turned by Steps (positive away from the user) over a control.
+    static bool Wheel(TControl *Control, int X, int Y, int Steps);
     // Whether Key understands the text.
     static bool KeysValid(const String &Keys);
 

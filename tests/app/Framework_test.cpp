@@ -3,14 +3,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "Exception.h"
+#include "NumberText.h"
 #include "TApplication.h"
 #include "TAutomation.h"
 #include "TBitBtn.h"
@@ -34,17 +39,28 @@ class TRecorder : public TAutomation {
         Questions.push_back(Text);
         return IDOK;
     }
+    void InformationBox(const String &Caption, const String &Text) override
+    {
+        Informations.push_back(Caption + ": " + Text);
+    }
     void ErrorBox(const String &Caption, const String &Text) override
     {
         Errors.push_back(Caption + ": " + Text);
     }
-    std::vector<String> Questions, Errors;
+    std::vector<String> Questions, Informations, Errors;
 };
 
 TRecorder &Recorder()
 {
     static TRecorder recorder;
     return recorder;
+}
+
+bool LocaleInstalled(const char *Name)
+{
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, Name, locale_t{});
+    if (locale) freelocale(locale);
+    return locale != locale_t{};
 }
 
 class TTestForm : public TForm {
@@ -111,6 +127,8 @@ class FrameworkTest : public ::testing::Test {
     void SetUp() override
     {
         Recorder().Errors.clear();
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
         form = new TTestForm(Application);
         form->LoadStoredLayout("test.form", GoodLayout);
         form->Show();
@@ -152,6 +170,25 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
          "bad.form:3: Left needs a whole number, not '1x'"},
         {"object TestForm: TTestForm\n  object Button: TBitBtn\n  end\nend\n",
          "bad.form: the layout has no Box"},
+        {"object TestForm: TTestForm\n  BorderStyle = bsRound\nend\n",
+         "bad.form:2: unknown border style bsRound"},
+        {"object TestForm: TTestForm\n  BorderIcons = [biSystemMenu, biHelp]\nend\n",
+         "bad.form:2: unknown border icon biHelp"},
+        {"object TestForm: TTestForm\n  FormStyle = fsMDIChild\nend\n",
+         "bad.form:2: unknown form style fsMDIChild"},
+        {"object TestForm: TTestForm\n  Color = clRed\nend\n", "bad.form:2: unsupported form colour clRed"},
+        {"object TestForm: TTestForm\n  Scaled = yes\nend\n",
+         "bad.form:2: Scaled needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  PixelsPerInch = many\nend\n",
+         "bad.form:2: PixelsPerInch needs a whole number, not 'many'"},
+        {"object TestForm: TTestForm\n  Colour = clRed\nend\n",
+         "bad.form:2: unknown property Colour of TestForm"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    ImeMode = imOpen\n  end\nend\n",
+         "bad.form:3: unsupported input method mode imOpen"},
+        {"object TestForm: TTestForm\n  object Box: TCheckBox\n    Checked = yes\n  end\nend\n",
+         "bad.form:3: Checked needs true or false, not 'yes'"},
+        {"object TestForm: TTestForm\n  object Edit: TEdit\n    Visible = 1\n  end\nend\n",
+         "bad.form:3: Visible needs true or false, not '1'"},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Layout);
@@ -165,6 +202,48 @@ TEST_F(FrameworkTest, LayoutFaultsNameResourceAndLine)
     }
 }
 
+// A form that declares nothing, for layouts of the form's own properties.
+class TBareForm : public TForm {
+  public:
+    using TForm::TForm;
+};
+
+TEST_F(FrameworkTest, StoredFormPropertiesTakeEffect)
+{
+    struct TCase {
+        const char *Items;
+        bool CloseButton;
+        int Left, Top, Width, Height;
+    };
+    const TCase cases[] = {
+        {"Left = 7\n  Top = 9\n  ClientWidth = 120\n  ClientHeight = 30\n", true, 7, 9, 120, 30},
+        {"BorderIcons = [biMinimize]\n  ClientWidth = 60\n  ClientHeight = 20\n", false, 0, 0, 60, 20},
+        {"BorderIcons = [biMinimize, biSystemMenu]\n  BorderStyle = bsToolWindow\n  ClientWidth = 60\n"
+         "  ClientHeight = 20\n",
+         true, 0, 0, 60, 20},
+        // The window wraps its controls, whatever client size is stored.
+        {"AutoSize = true\n  ClientWidth = 500\n  ClientHeight = 500\n  object B: TBitBtn\n    Left = 10\n"
+         "    Top = 5\n    Width = 30\n    Height = 25\n  end\n",
+         true, 0, 0, 40, 30},
+        // Checked, then without effect.
+        {"Width = 999\n  Height = 999\n  Scaled = false\n  Visible = true\n  Menu = MainMenu1\n"
+         "  ClientWidth = 50\n  ClientHeight = 40\n",
+         true, 0, 0, 50, 40},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Items);
+        TBareForm bare(Application);
+        bare.LoadStoredLayout("bare.form",
+                              (String("object Bare: TBareForm\n  ") + c.Items + "end\n").c_str());
+        EXPECT_EQ(bare.HasCloseButton(), c.CloseButton);
+        EXPECT_EQ(bare.GetLeft(), c.Left);
+        EXPECT_EQ(bare.GetTop(), c.Top);
+        EXPECT_EQ(bare.GetWidth(), c.Width);
+        EXPECT_EQ(bare.GetHeight(), c.Height);
+        EXPECT_FALSE(bare.Visible) << "a stored Visible shows nothing";
+    }
+}
+
 TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
 {
     form->Box->Checked = true;
@@ -174,6 +253,23 @@ TEST_F(FrameworkTest, CheckBoxClickRunsOnEveryChangeOnly)
     ASSERT_TRUE(TUserInput::Toggle(form->Box));
     EXPECT_FALSE(form->Box->Checked);
     EXPECT_EQ(form->BoxClicks, 2);
+}
+
+TEST_F(FrameworkTest, StoredCheckedStateRunsNoClick)
+{
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        String layout = GoodLayout;
+        const String bound = "OnClick = BoxClick\n";
+        layout.insert(layout.find(bound) + bound.size(),
+                      String("    Checked = ") + (checked ? "true" : "false") + "\n");
+        TTestForm stored(Application);
+        stored.LoadStoredLayout("stored.form", layout.c_str());
+        EXPECT_EQ(bool(stored.Box->Checked), checked);
+        EXPECT_EQ(stored.BoxClicks, 0);
+        stored.Box->Checked = !checked;
+        EXPECT_EQ(stored.BoxClicks, 1);
+    }
 }
 
 TEST_F(FrameworkTest, DisabledControlsIgnoreTheUserButNotCode)
@@ -201,6 +297,30 @@ TEST_F(FrameworkTest, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_TRUE(TUserInput::Click(form->Button));
     EXPECT_EQ(form->Clicks, 2);
     EXPECT_EQ(Recorder().Errors.size(), 1u);
+}
+
+TEST_F(FrameworkTest, OnlyABoxWithCancelAsksTheScriptForAnAnswer)
+{
+    const struct {
+        int Flags;
+        bool Question;
+    } cases[] = {
+        {MB_OK, false},
+        {MB_OK | MB_ICONSTOP, false},
+        {MB_OKCANCEL, true},
+        {MB_OKCANCEL | MB_ICONSTOP, true},
+    };
+    for (const auto &c : cases) {
+        Recorder().Questions.clear();
+        Recorder().Informations.clear();
+        const int answer = Application->MessageBox("text", "caption", c.Flags);
+        EXPECT_EQ(Recorder().Questions.size(), c.Question ? 1u : 0u) << "flags " << c.Flags;
+        EXPECT_EQ(Recorder().Informations.size(), c.Question ? 0u : 1u) << "flags " << c.Flags;
+        if (!c.Question) {
+            EXPECT_EQ(answer, IDOK) << "flags " << c.Flags;
+            EXPECT_EQ(Recorder().Informations[0], "caption: text") << "flags " << c.Flags;
+        }
+    }
 }
 
 TEST_F(FrameworkTest, KeysReachTheFormsHandlersByName)
@@ -439,4 +559,46 @@ TEST(Settings, AScriptedRunHasAStoreOfItsOwn)
     ASSERT_NE(store, nullptr);
     EXPECT_NE(dynamic_cast<TMemorySettings *>(store), nullptr);
     EXPECT_FALSE(store->ReadBool("Plot/Overlay", false));
+}
+
+// Start-up takes the decimal separator of the user's numeric locale for the number texts, and leaves the
+// C library's numeric locale at "C" although the display library switches it to the user's. Each row
+// starts a program of its own, since start-up runs once.
+TEST(StartUp, TakesTheUsersSeparatorAndLeavesTheCLibraryAtC)
+{
+    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/setup.sh makes one)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct TCase {
+        const char *All, *Numeric; // null: unset
+        const char *Separator;
+    };
+    const TCase cases[] = {
+        {nullptr, nullptr, "."},         {"C", nullptr, "."},
+        {"de_DE.UTF-8", nullptr, ","},   {nullptr, "de_DE.UTF-8", ","},
+        {"C.UTF-8", "de_DE.UTF-8", "."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(String("LC_ALL=") + (c.All ? c.All : "(unset)") +
+                     " LC_NUMERIC=" + (c.Numeric ? c.Numeric : "(unset)"));
+        const auto startUp = [&c] {
+            for (const auto &[name, value] : {std::pair{"LC_ALL", c.All}, std::pair{"LC_NUMERIC", c.Numeric}})
+                if (value)
+                    setenv(name, value, 1);
+                else
+                    unsetenv(name);
+            unsetenv("LANG");
+            TApplication::InstallAutomation(&Recorder());
+            Application->Initialize();
+            char printed[16];
+            std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+            std::fprintf(stderr, "separator '%s' C library '%s' printf '%s'\n", DecimalSeparator().c_str(),
+                         std::setlocale(LC_NUMERIC, nullptr), printed);
+            std::_Exit(DecimalSeparator() == c.Separator &&
+                               std::strcmp(std::setlocale(LC_NUMERIC, nullptr), "C") == 0 &&
+                               std::strcmp(printed, "1.5") == 0
+                           ? 0
+                           : 1);
+        };
+        EXPECT_EXIT(startUp(), ::testing::ExitedWithCode(0), "");
+    }
 }

@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <locale.h>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,38 @@ template <typename F> String ConvertErrorOf(F call)
         return e.Message;
     }
     return "";
+}
+
+// The separators every text is tried with: the C locale's, a decimal comma, and one of more than one
+// byte (U+066B, as some locales have it).
+const String Separators[] = {".", ",", "\u066B"};
+
+// A case's text, written with '.', for a given separator.
+String WithSeparator(const char *text, const String &separator)
+{
+    String out;
+    for (const char *p = text; *p; ++p)
+        if (*p == '.')
+            out += separator;
+        else
+            out += *p;
+    return out;
+}
+
+// Number texts with the given separator for the life of the scope, then "." again.
+class TSeparatorScope {
+  public:
+    explicit TSeparatorScope(const String &separator) { UseDecimalSeparator(separator); }
+    ~TSeparatorScope() { UseDecimalSeparator("."); }
+    TSeparatorScope(const TSeparatorScope &) = delete;
+    TSeparatorScope &operator=(const TSeparatorScope &) = delete;
+};
+
+bool LocaleInstalled(const char *name)
+{
+    const locale_t locale = newlocale(LC_NUMERIC_MASK, name, locale_t{});
+    if (locale) freelocale(locale);
+    return locale != locale_t{};
 }
 
 } // namespace
@@ -54,11 +89,15 @@ TEST(StrToFloat, AcceptsTheGrammar)
         {"1.18973149535723176502e4932", LDBL_MAX},
         {"3.4028235e38", 3.4028235e38L},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(String("text: \"") + c.text + "\"");
-        const long double value = StrToFloat(c.text);
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        for (const Case &c : cases) {
+            const String text = WithSeparator(c.text, separator);
+            SCOPED_TRACE("text: \"" + text + "\"");
+            const long double value = StrToFloat(text);
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value));
+        }
     }
 }
 
@@ -74,13 +113,42 @@ TEST(StrToFloat, RejectsEverythingElseWithTheOriginalText)
 {
     const char *texts[] = {
         "",    "   ",  "1e",  "1e+",  "1E-",   "e5",   "+e5", "+",      "-",       "1.2.3",    "1 2",
-        "abc", "0x10", "inf", "-inf", "nan",   "1,5",  "$10", "1e5000", "-1e5000", "1.2e4932", "\t1",
-        "1\t", "1\n",  "++1", "+-1",  "1e2.5", "1e 2", "- 1", "1d5",    "1f",
+        "abc", "0x10", "inf", "-inf", "nan",   "1_5",  "$10", "1e5000", "-1e5000", "1.2e4932", "\t1",
+        "1\t", "1\n",  "++1", "+-1",  "1e2.5", "1e 2", "- 1", "1d5",    "1f",      "1..5",     "..",
     };
-    for (const char *text : texts) {
-        SCOPED_TRACE(String("text: \"") + text + "\"");
-        EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text); }),
-                  String("'") + text + "' is not a valid floating point value");
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        for (const char *written : texts) {
+            const String text = WithSeparator(written, separator);
+            SCOPED_TRACE("text: \"" + text + "\"");
+            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text); }),
+                      "'" + text + "' is not a valid floating point value");
+        }
+    }
+}
+
+// Under one separator, a text written with another one is no number, and neither is a part of a separator
+// of more than one byte.
+TEST(StrToFloat, RejectsEveryOtherSeparator)
+{
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        std::vector<String> texts;
+        for (const String &other : Separators)
+            if (other != separator)
+                for (const char *written : {"1.5", ".5", "5.", ".", "-1.5e3"})
+                    texts.push_back(WithSeparator(written, other));
+        if (separator.size() > 1) {
+            const String head = separator.substr(0, 1), tail = separator.substr(1);
+            for (const String &text : {String("1").append(head).append("5"),
+                                       String("1").append(tail).append("5"), String("1").append(head)})
+                texts.push_back(text);
+        }
+        for (const String &text : texts) {
+            SCOPED_TRACE("separator \"" + separator + "\", text \"" + text + "\"");
+            EXPECT_EQ(ConvertErrorOf([&] { StrToFloat(text); }),
+                      "'" + text + "' is not a valid floating point value");
+        }
     }
 }
 
@@ -175,9 +243,13 @@ TEST(FloatToStr, GeneralFormat)
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
         {-std::numeric_limits<long double>::quiet_NaN(), "NAN"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE("expected: " + String(c.text));
-        EXPECT_EQ(FloatToStr(c.value), c.text);
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        for (const Case &c : cases) {
+            const String text = WithSeparator(c.text, separator);
+            SCOPED_TRACE("expected: " + text);
+            EXPECT_EQ(FloatToStr(c.value), text);
+        }
     }
 }
 
@@ -185,17 +257,105 @@ TEST(FloatToStr, GeneralFormat)
 // come back as the same float.
 TEST(FloatToStr, EveryFloatSurvivesTheRoundTrip)
 {
-    std::mt19937 random(12345);
-    for (int i = 0; i < 200000; ++i) {
-        const std::uint32_t bits = random();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        if (!std::isfinite(value)) continue;
-        const String text = FloatToStr(value);
-        ASSERT_EQ(StoreSingle(StrToFloat(text)), value) << "text: " << text;
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        std::mt19937 random(12345);
+        for (int i = 0; i < 200000; ++i) {
+            const std::uint32_t bits = random();
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value)) continue;
+            const String text = FloatToStr(value);
+            ASSERT_EQ(StoreSingle(StrToFloat(text)), value) << "text: " << text;
+        }
     }
 }
 
+TEST(NumberText, TakesTheSeparatorOfANamedLocale)
+{
+    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/setup.sh makes one)";
+    struct Case {
+        const char *locale;
+        const char *separator;
+    };
+    // Rows whose locale is not installed here are left out, except the one that never is.
+    const Case cases[] = {
+        {"C", "."},           {"POSIX", "."},       {"C.UTF-8", "."},        {"de_DE.UTF-8", ","},
+        {"en_US.UTF-8", "."}, {"fr_FR.UTF-8", ","}, {"no_SUCH.locale", "."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        if (LocaleInstalled(c.locale) || std::strcmp(c.locale, "no_SUCH.locale") == 0) {
+            EXPECT_EQ(LocaleDecimalSeparator(c.locale), c.separator);
+        }
+    }
+}
+
+// The user's locale as the environment names it: LC_ALL over LC_NUMERIC over LANG. Reading it leaves the
+// process's own locale alone.
+TEST(NumberText, TakesTheSeparatorTheEnvironmentNames)
+{
+    if (!LocaleInstalled("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (tools/setup.sh makes one)";
+    struct Case {
+        const char *all, *numeric, *lang; // null: unset
+        const char *separator;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, "."},       {"de_DE.UTF-8", nullptr, nullptr, ","},
+        {nullptr, "de_DE.UTF-8", nullptr, ","}, {nullptr, nullptr, "de_DE.UTF-8", ","},
+        {"C", "de_DE.UTF-8", nullptr, "."},     {nullptr, "C", "de_DE.UTF-8", "."},
+        {"", "de_DE.UTF-8", "C", ","},          {nullptr, "no_SUCH.locale", nullptr, "."},
+    };
+    const char *const names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::vector<std::optional<String>> saved;
+    for (const char *name : names)
+        saved.push_back(std::getenv(name) ? std::optional<String>(std::getenv(name)) : std::nullopt);
+    const String processLocale = std::setlocale(LC_NUMERIC, nullptr);
+    for (const Case &c : cases) {
+        const char *values[] = {c.all, c.numeric, c.lang};
+        String shown;
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+            shown += String(names[i]) + "=" + (values[i] ? values[i] : "(unset)") + " ";
+        }
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(LocaleDecimalSeparator(), c.separator);
+        EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), processLocale);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
+}
+
+// Texts that other code writes with '.' (std::to_chars) take the separator in its place.
+TEST(NumberText, PutsTheSeparatorIntoTextsWrittenWithAPoint)
+{
+    for (const String &separator : Separators) {
+        const TSeparatorScope scope(separator);
+        for (const char *text : {"1.5", "-0.25E-7", "12", "", ".", "1E20"}) {
+            SCOPED_TRACE(String(text) + " with \"" + separator + "\"");
+            EXPECT_EQ(WithDecimalSeparator(text), WithSeparator(text, separator));
+        }
+    }
+}
+
+TEST(NumberText, RefusesSeparatorsThatBelongToNumbers)
+{
+    for (const char *separator : {"", "1", "e", "E", "-", "+", " ", "\t", ",5"}) {
+        SCOPED_TRACE(String("separator \"") + separator + "\"");
+        const TSeparatorScope scope(separator);
+        EXPECT_EQ(DecimalSeparator(), ".");
+        EXPECT_EQ(StrToFloat("1.5"), 1.5L);
+    }
+}
+
+// Only the separator the application took counts: a process switched to a decimal-comma locale (as the
+// display toolkit does) neither makes the comma a separator nor the point none.
 TEST(NumberText, IgnoresTheProcessLocale)
 {
     const char *names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"};
@@ -210,9 +370,21 @@ TEST(NumberText, IgnoresTheProcessLocale)
     const long double parsed = StrToFloat("1.5");
     const String rejected = ConvertErrorOf([] { StrToFloat("1,5"); });
     const String printed = FloatToStr(1.5L);
+    String commaPrinted, pointRejected;
+    long double commaParsed = 0;
+    {
+        const TSeparatorScope scope(",");
+        std::setlocale(LC_ALL, "C");
+        commaParsed = StrToFloat("1,5");
+        pointRejected = ConvertErrorOf([] { StrToFloat("1.5"); });
+        commaPrinted = FloatToStr(1.5L);
+    }
     std::setlocale(LC_ALL, "C");
     ASSERT_TRUE(commaLocale) << chosen;
     EXPECT_EQ(parsed, 1.5L);
     EXPECT_EQ(rejected, "'1,5' is not a valid floating point value");
     EXPECT_EQ(printed, "1.5");
+    EXPECT_EQ(commaParsed, 1.5L);
+    EXPECT_EQ(pointRejected, "'1.5' is not a valid floating point value");
+    EXPECT_EQ(commaPrinted, "1,5");
 }

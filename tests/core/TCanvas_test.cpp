@@ -690,6 +690,60 @@ TEST(TCanvasEllipse, ClippedEllipseMatchesTheWholeOne)
     }
 }
 
+// A curve painted in one call paints what LineTo and Ellipse paint point by
+// point, in every pen mode and style, with either brush, for points and
+// markers anywhere around the bitmap and boxes of other sizes among them.
+TEST(TCanvasMarkedPolyline, PaintsWhatLineToAndEllipsePaintOneByOne)
+{
+    std::mt19937 random(20261224);
+    const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 600; ++round) {
+        const int width = uniform(1, 40), height = uniform(1, 30);
+        const auto mode = static_cast<TPenMode>(uniform(0, 5));
+        const auto style = static_cast<TPenStyle>(uniform(0, 1));
+        const auto brush = static_cast<TBrushStyle>(uniform(0, 1));
+        const auto pen = static_cast<TColor>(uniform(0, 23625361));
+        std::vector<TCanvas::TMarkedPoint> points(static_cast<std::size_t>(uniform(1, 60)));
+        TPoint start{uniform(-6, width + 6), uniform(-6, height + 6)};
+        for (TCanvas::TMarkedPoint &p : points) {
+            p.Point = {uniform(-6, width + 6), uniform(-6, height + 6)};
+            if (uniform(0, 9) == 0) p.Point = {uniform(-2000000000, 2000000000), uniform(-20, 20)};
+            const int x = p.Point.X, y = p.Point.Y;
+            switch (uniform(0, 5)) {
+            case 0: // another size, corners in any order
+                p.Marker = {x + uniform(-5, 5), y + uniform(-5, 5), x + uniform(-5, 5), y + uniform(-5, 5)};
+                break;
+            case 1:
+                p.Marker = {x - 2, y - 2, x + 2, y + 2};
+                break;
+            default: // the plot's order: lower-left corner first
+                p.Marker = {x - 2, y + 2, x + 2, y - 2};
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "round " << round << ": " << width << " x " << height << ", "
+                                          << PenModeName(mode) << ", " << PenStyleName(style) << ", "
+                                          << BrushStyleName(brush) << ", " << points.size() << " points");
+        Surface one(width, height), all(width, height);
+        for (Surface *s : {&one, &all}) {
+            Scribble(s->Bitmap);
+            s->Canvas.Pen->Mode = mode;
+            s->Canvas.Pen->Style = style;
+            s->Canvas.Pen->Color = pen;
+            s->Canvas.Brush->Color = TColor(0x3080F0);
+            s->Canvas.Brush->Style = brush;
+            s->Canvas.MoveTo(start.X, start.Y);
+        }
+        for (const TCanvas::TMarkedPoint &p : points) {
+            one.Canvas.LineTo(p.Point.X, p.Point.Y);
+            one.Canvas.Ellipse(p.Marker.Left, p.Marker.Top, p.Marker.Right, p.Marker.Bottom);
+        }
+        all.Canvas.MarkedPolyline(points.data(), points.size());
+        ASSERT_TRUE(SameBits(one.Bitmap, all.Bitmap)) << Picture(one.Bitmap) << Picture(all.Bitmap);
+        EXPECT_EQ(all.Canvas.PenPos.X, points.back().Point.X);
+        EXPECT_EQ(all.Canvas.PenPos.Y, points.back().Point.Y);
+    }
+}
+
 TEST(TCanvasEllipse, HugeBoxesAreClippedArithmetically)
 {
     Surface s(16, 16);
@@ -909,6 +963,13 @@ TEST(TCanvasChange, EveryPaintingOperationReportsOnceAndMoveToDoesNot)
         {"Ellipse", [](TCanvas &c) { c.Ellipse(1, 1, 5, 5); }, 1},
         {"TextOut", [](TCanvas &c) { c.TextOut(1, 1, "X:0"); }, 1},
         {"SetPixel", [](TCanvas &c) { c.SetPixel(1, 1, clBlack); }, 1},
+        {"MarkedPolyline",
+         [](TCanvas &c) {
+             const TCanvas::TMarkedPoint points[] = {{{2, 2}, {0, 4, 4, 0}}, {{5, 5}, {3, 7, 7, 3}}};
+             c.MarkedPolyline(points, 2);
+         },
+         1},
+        {"MarkedPolyline of no points", [](TCanvas &c) { c.MarkedPolyline(nullptr, 0); }, 0},
         {"GetPixel", [](TCanvas &c) { (void)c.GetPixel(1, 1); }, 0},
     };
     for (const Case &c : cases) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # save-shortcut.sh DRIVER: Ctrl+S in the real plot window asks for a file name
-# and writes the canvas as a PNG of the canvas's size; the window's caption is
-# unchanged. Exit 77 (skipped) without Xvfb or xdotool.
+# and writes the canvas as a PNG of the canvas's size, or shows an error box
+# when the name cannot be written; the window's caption is unchanged. Exit 77
+# (skipped) without Xvfb or xdotool.
 set -u
 driver=$1
 for tool in Xvfb xdotool identify; do
@@ -34,10 +35,20 @@ sleep 0.3
 DISPLAY=$display xdotool key ctrl+a type "$scratch/picture"
 DISPLAY=$display xdotool key Return
 for _ in $(seq 50); do [ -s "$scratch/picture.png" ] && break; sleep 0.1; done
+# A name that cannot be written (its folder is a file) is reported in an error box.
+: > "$scratch/file"
+DISPLAY=$display xdotool windowfocus --sync "$window" key ctrl+s
+for _ in $(seq 50); do DISPLAY=$display xdotool search --name 'Save picture' >/dev/null && break; sleep 0.1; done
+sleep 0.3
+DISPLAY=$display xdotool key ctrl+a type "$scratch/file/picture"
+DISPLAY=$display xdotool key Return
 wait $run
+if ! grep -qxF "error: Tarnell: Cannot write $scratch/file/picture.png." "$scratch/out"; then
+    echo "no error box for an unwritable name:"; cat "$scratch/out"; exit 1
+fi
 size=$(identify -format '%wx%h' "$scratch/picture.png" 2>/dev/null)
 [ "$size" = 792x573 ] || { echo "saved picture is '$size', expected 792x573"; exit 1; }
 if [ "$(grep -c '^caption Form2: X_START: 0; Y_START: 0   X_ZOOM: 1; Y_ZOOM: 1$' "$scratch/out")" != 2 ]; then
     echo "the plot window changed:"; cat "$scratch/out"; exit 1
 fi
-echo "Ctrl+S wrote a 792x573 PNG and changed nothing else"
+echo "Ctrl+S wrote a 792x573 PNG, reported an unwritable name and changed nothing else"

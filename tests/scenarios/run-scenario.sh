@@ -2,13 +2,24 @@
 # run-scenario.sh DRIVER SCRIPT: runs SCRIPT and compares its output with the
 # .expected file beside it. The source folder prints as $SRC and the scratch
 # folder as $TMP (and may be written so in the script), so expectations hold
-# on any machine.
+# on any machine. NAME.setup, when there is one, runs first (with $TMP set) to
+# make files that are better not kept in git.
 driver=$1
 script=$2
 expected=${script%.drive}.expected
+# A scenario given a locale that this machine lacks is skipped.
+if [ -n "${LC_ALL:-}" ] && locale 2>&1 >/dev/null | grep -q .; then
+  echo "locale $LC_ALL is not installed"
+  exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TARNELL_TMP="$scratch"
+setup=${script%.drive}.setup
+if [ -f "$setup" ] && ! TMP="$scratch" sh "$setup"; then
+  echo "the set-up $(basename "$setup") failed"
+  exit 1
+fi
 sed -e "s|\$TMP|$scratch|g" -e "s|\$SRC|$(pwd)|g" "$script" > "$scratch/script.drive"
 "$driver" "$scratch/script.drive" > "$scratch/out" 2>&1
 status=$?
