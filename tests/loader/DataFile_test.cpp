@@ -728,7 +728,7 @@ TEST_F(DataFileTest, LongNumbersRoundAsTheirExactValues)
 
 // ---- Out of memory -----------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool UnderSanitizer = true;
 #else
 constexpr bool UnderSanitizer = false;
