@@ -1,22 +1,31 @@
-#include "Exception.h"
-#include "Picimage.h"
-#include "Picu.h"
-#include "Picu2.h"
-#include "TApplication.h"
-#include "TPlotTools.h"
+#include <cstdio>
 
-int main()
+#include "Startup.h"
+#include "TApplication.h"
+#include "TCommandLine.h"
+#include "TRender.h"
+
+int main(int argc, char *argv[])
 {
-    try {
-        Application->Initialize();
-        Application->Title = "Tarnell";
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        TPlotTools::Install();
-        Application->Run();
-    } catch (Exception &E) {
-        Application->ShowException(&E);
+    const TCommandLine line = TCommandLine::Parse(argc, argv);
+    switch (line.Action) {
+    case TCommandLine::caHelp:
+        std::fputs(TCommandLine::Usage(), stdout);
+        return 0;
+    case TCommandLine::caRefused:
+        std::fprintf(stderr, "tarnell: %s\nTry 'tarnell --help' for more information.\n", line.Error.c_str());
+        return 2;
+    case TCommandLine::caRender:
+        return TRender::Main(line);
+    case TCommandLine::caStart:
+        break;
     }
-    return 0;
+    // Qt would abort with a page of advice; one line says what to do.
+    if (!TApplication::DisplayAvailable()) {
+        std::fputs("tarnell: no display to show the windows on; to plot without one, run "
+                   "'tarnell --render OUT.png FILE'\n",
+                   stderr);
+        return 1;
+    }
+    return Startup(line.File);
 }

@@ -80,6 +80,7 @@ void TForm1::BitBtn4Click(TObject *)
 {
     Form2->Image1->Canvas->Brush->Color = clWhite;
     Form2->Image1->Canvas->FillRect(Rect(0, 0, 800, 600));
+    if (PlotObserver) PlotObserver->CanvasFilled();
 }
 
 void TForm1::Edit3Change(TObject *) {}
@@ -167,6 +168,7 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Visible = true;
     Form2->Image1->Canvas->Brush->Color = clWhite;
     Form2->Image1->Canvas->FillRect(Rect(0, 0, 800, 600));
+    if (PlotObserver) PlotObserver->CanvasFilled();
 
     TViewParameters view;
     view.Read(750.0L, 500.0L);

@@ -10,14 +10,18 @@
 //
 // Calls come on the main thread, right after the canvas has painted what they
 // describe, in this order:
-//   AxisLine twice (the origin column, then the baseline), Label,
-//   then per curve: CurveBegin, CurvePoint for each painted point, CurveEnd.
+//   CanvasFilled (the pass's blanking of the canvas), AxisLine twice (the origin column, then the baseline),
+//   Label, then per curve: CurveBegin, CurvePoint for each painted point, CurveEnd.
 // A pass that stops early (the plot window closed, an error) makes no further
 // calls, so the last curve may have no CurveEnd. The observer must not paint
 // on the plot canvas or yield; nothing in the pass yields within a curve.
 class TPlotObserver {
   public:
     virtual ~TPlotObserver() = default;
+
+    // The whole canvas was filled with the brush, by a pass beginning or by
+    // Clear; with a clear brush nothing was painted.
+    virtual void CanvasFilled() {}
 
     // A line in pen mode pmBlack from From to To, the end pixel excluded.
     virtual void AxisLine(TPoint, TPoint) {}

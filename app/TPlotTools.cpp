@@ -403,6 +403,11 @@ void TPlotTools::AxisLine(TPoint From, TPoint To)
     if (next_) next_->AxisLine(From, To);
 }
 
+void TPlotTools::CanvasFilled()
+{
+    if (next_) next_->CanvasFilled();
+}
+
 void TPlotTools::Label(TPoint TopLeft, const String &Text)
 {
     if (next_) next_->Label(TopLeft, Text);

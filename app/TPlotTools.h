@@ -45,6 +45,7 @@ class TPlotTools : public TPlotObserver {
     static const std::vector<TColor> &Palette();
 
     // TPlotObserver
+    void CanvasFilled() override;
     void AxisLine(TPoint From, TPoint To) override;
     void Label(TPoint TopLeft, const String &Text) override;
     void CurveBegin(int Record, int Column, TColor Pen) override;

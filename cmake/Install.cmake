@@ -1,8 +1,8 @@
-# Install rules: the program, its driver, the desktop launcher, the icon and the
-# example data files, in the places freedesktop desktops look for them.
+# Install rules: the program, its driver, the data-file writer, the desktop
+# launcher, the icon and the example data files, in the places freedesktop desktops look for them.
 include(GNUInstallDirs)
 
-install(TARGETS tarnell tarnell-drive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarnell tarnell-drive tarnell-gen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/share/tarnell.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -1,15 +1,18 @@
 #include "TDriver.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 
+#include "Exception.h"
 #include "Picimage.h"
 #include "Picu.h"
 #include "Picu2.h"
@@ -17,9 +20,12 @@
 #include "TAxisTicks.h"
 #include "TBitBtn.h"
 #include "TCheckBox.h"
+#include "TClipboard.h"
 #include "TColor.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TPictureFile.h"
+#include "TPlotExport.h"
 #include "TPlotLegend.h"
 #include "TPlotTools.h"
 #include "TPlotView.h"
@@ -83,19 +89,10 @@ enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
 TPlaceholder PlaceholderKind(const String &Placeholder)
 {
     static const std::map<String, TPlaceholder> known = {
-        {"NAME", pWord},
-        {"FORM", pWord},
-        {"X", pInteger},
-        {"Y", pInteger},
-        {"R", pInteger},
-        {"J", pInteger},
-        {"K", pInteger},
-        {"MS", pInteger},
-        {"STEPS", pInteger},
-        {"KEYS", pText},
-        {"TEXT", pText},
-        {"PATH", pPath},
-        {"PATH[|PATH...]", pPaths},
+        {"NAME", pWord},     {"FORM", pWord}, {"X", pInteger}, {"Y", pInteger},
+        {"R", pInteger},     {"J", pInteger}, {"K", pInteger}, {"MS", pInteger},
+        {"STEPS", pInteger}, {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
+        {"TO", pWord},       {"KEY", pWord},  {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -121,6 +118,47 @@ String BoundsText(int Left, int Top, int Width, int Height)
 {
     return std::to_string(Left) + " " + std::to_string(Top) + " " + std::to_string(Width) + " " +
            std::to_string(Height);
+}
+
+// Writes or appends the bytes of one file to another.
+bool CopyBytes(const String &From, const String &To, std::ios::openmode Mode)
+{
+    std::ifstream in(From, std::ios::binary);
+    std::ofstream out(To, std::ios::binary | Mode);
+    if (!in || !out) return false;
+    out << in.rdbuf();
+    return bool(out.flush());
+}
+
+// How much of one picture's ink the other shows close by: for every pixel
+// that is not near white, whether a pixel at most one away in the other has
+// about its colour. Anti-aliased edges blend with white, so only the darker
+// parts of Picture are asked for.
+double InkFound(const TBitmap &Ink, const TBitmap &Other, int Strength, int Reach = 1)
+{
+    const auto channels = [](std::uint32_t P) {
+        return std::array<int, 3>{int(P >> 16 & 0xFF), int(P >> 8 & 0xFF), int(P & 0xFF)};
+    };
+    const auto distance = [&](std::uint32_t A, std::uint32_t B) {
+        const auto a = channels(A), b = channels(B);
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    long ink = 0, found = 0;
+    for (int y = 0; y < Ink.Height(); ++y)
+        for (int x = 0; x < Ink.Width(); ++x) {
+            const std::uint32_t p = Ink.ScanLine(y)[x];
+            if (distance(p, 0xFFFFFFFF) < Strength) continue;
+            ++ink;
+            bool near = false;
+            for (int dy = -Reach; dy <= Reach && !near; ++dy)
+                for (int dx = -Reach; dx <= Reach && !near; ++dx) {
+                    const int ox = x + dx, oy = y + dy;
+                    near = ox >= 0 && oy >= 0 && ox < Other.Width() && oy < Other.Height() &&
+                           distance(p, Other.ScanLine(oy)[ox]) <= 96;
+                }
+            found += near;
+        }
+    return ink == 0 ? 1.0 : double(found) / double(ink);
 }
 
 TCanvas *PlotCanvas()
@@ -283,6 +321,38 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         direct("dialog-cancel", "",
                [answerDialog](const TLine &) -> TStep { return [=] { answerDialog(std::nullopt); }; }),
 
+        // Another program changing files on disk meanwhile.
+        direct("file-write", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       if (!CopyBytes(from, to, std::ios::trunc)) throw TFault{2, "cannot write " + to};
+                   };
+               }),
+        direct("file-append", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       if (!CopyBytes(from, to, std::ios::app)) throw TFault{2, "cannot append to " + to};
+                   };
+               }),
+        direct("file-replace", "FROM TO",
+               [](const TLine &L) -> TStep {
+                   return [from = L.Word(0), to = L.Word(1)] {
+                       // Written beside and renamed over, as editors save.
+                       const String beside = to + ".new";
+                       std::error_code error;
+                       if (!CopyBytes(from, beside, std::ios::trunc) ||
+                           (std::filesystem::rename(beside, to, error), error))
+                           throw TFault{2, "cannot replace " + to};
+                   };
+               }),
+        direct("file-remove", "PATH",
+               [](const TLine &L) -> TStep {
+                   return [path = L.Word(0)] {
+                       std::error_code error;
+                       if (!std::filesystem::remove(path, error)) throw TFault{2, "cannot remove " + path};
+                   };
+               }),
+
         // A user's actions.
         action("click", "NAME",
                [](const TLine &L) -> TDone {
@@ -432,7 +502,68 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         query("save", "PATH",
               [](const TLine &L) -> TValue {
                   return [path = L.Word(0)]() -> String {
-                      return Form2->Image1->SaveToFile(path) ? path : "failed";
+                      try {
+                          TPlotExport::Write(path);
+                          return path;
+                      } catch (const Exception &) {
+                          return "failed";
+                      }
+                  };
+              }),
+        query("clipboard", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      const auto picture = TClipboard::Picture();
+                      if (!picture) return "none";
+                      const TBitmap *canvas = Form2->Image1->Picture();
+                      const bool same =
+                          canvas && canvas->Width() == picture->Width() &&
+                          canvas->Height() == picture->Height() &&
+                          std::equal(canvas->Bits(),
+                                     canvas->Bits() + std::size_t(canvas->Width()) * canvas->Height(),
+                                     picture->Bits());
+                      return std::to_string(picture->Width()) + " " + std::to_string(picture->Height()) +
+                             (same ? " the canvas" : " another picture");
+                  };
+              }),
+        query("picture", "PATH",
+              [](const TLine &L) -> TValue {
+                  return [path = L.Word(0)]() -> String {
+                      const TBitmap *canvas = Form2->Image1->Picture();
+                      if (!canvas) return "no canvas";
+                      const auto picture = TPictureFile::Read(path, canvas->Width(), canvas->Height());
+                      if (!picture) return "unreadable";
+                      static const char *const formats[] = {"?", "png", "svg", "pdf"};
+                      String text = String(formats[TPictureFile::FormatOf(path)]) + " " +
+                                    std::to_string(picture->Width()) + " " +
+                                    std::to_string(picture->Height());
+                      if (picture->Width() != canvas->Width() || picture->Height() != canvas->Height())
+                          return text + ", not the canvas's size";
+                      if (std::equal(canvas->Bits(),
+                                     canvas->Bits() + std::size_t(canvas->Width()) * canvas->Height(),
+                                     picture->Bits()))
+                          return text + ", the canvas exactly";
+                      const double canvasInk = InkFound(*canvas, *picture, 48);
+                      const double pictureInk = InkFound(*picture, *canvas, 160);
+                      const double inPlace = InkFound(*canvas, *picture, 48, 0);
+                      // Anti-aliasing moves ink by a pixel at most, and not much of it.
+                      if (canvasInk >= 0.97 && pictureInk >= 0.97 && inPlace >= 0.85)
+                          return text + ", like the canvas";
+                      const auto percent = [](double Fraction) {
+                          return std::to_string(int(Fraction * 1000) / 10) + "." +
+                                 std::to_string(int(Fraction * 1000) % 10) + "%";
+                      };
+                      return text + ", unlike the canvas (" + percent(canvasInk) + " of its ink near, " +
+                             percent(inPlace) + " in place; " + percent(pictureInk) +
+                             " of the picture's near)";
+                  };
+              }),
+        query("picture-text", "KEY PATH",
+              [](const TLine &L) -> TValue {
+                  return [key = L.Word(0), path = L.Word(1)]() -> String {
+                      for (const auto &[name, value] : TPictureFile::Texts(path))
+                          if (name == key) return value;
+                      return "none";
                   };
               }),
         query("check", "", [](const TLine &) -> TValue { return Consistency; }),

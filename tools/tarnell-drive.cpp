@@ -1,17 +1,17 @@
-// tarnell-drive [SCRIPT]: runs Tarnell without a display, driven by a script
-// (a file, or standard input). See README.md for the commands.
+// tarnell-drive [--open FILE] [SCRIPT]: runs Tarnell without a display,
+// driven by a script (a file, or standard input). See README.md for the
+// commands. With --open, FILE is opened at start as `tarnell FILE` opens it.
 // tarnell-drive --commands: lists the forms a script line can take.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string_view>
 
+#include "Startup.h"
 #include "TApplication.h"
 #include "TDriver.h"
 #include "TMemorySettings.h"
 #include "TSettings.h"
-
-int TarnellMain();
 
 int main(int argc, char *argv[])
 {
@@ -20,24 +20,34 @@ int main(int argc, char *argv[])
             std::puts(usage.c_str());
         return 0;
     }
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: tarnell-drive [SCRIPT | --commands]\n");
+    String open;
+    int first = 1;
+    if (argc > 1 && std::string_view(argv[1]) == "--open") {
+        if (argc < 3) {
+            std::fprintf(stderr, "drive: --open needs a file\n");
+            return 2;
+        }
+        open = argv[2];
+        first = 3;
+    }
+    if (argc - first > 1) {
+        std::fprintf(stderr, "usage: tarnell-drive [--open FILE] [SCRIPT | --commands]\n");
         return 2;
     }
     std::ifstream file;
-    if (argc == 2) {
-        file.open(argv[1]);
+    if (argc - first == 1) {
+        file.open(argv[first]);
         if (!file) {
-            std::fprintf(stderr, "drive: cannot read %s\n", argv[1]);
+            std::fprintf(stderr, "drive: cannot read %s\n", argv[first]);
             return 2;
         }
     }
-    TDriver driver(argc == 2 ? static_cast<std::istream &>(file) : std::cin);
+    TDriver driver(argc - first == 1 ? static_cast<std::istream &>(file) : std::cin);
     TApplication::InstallAutomation(&driver);
     // Every run starts from the defaults and leaves the user's settings alone.
     TMemorySettings settings;
     TSettings::Install(&settings);
-    TarnellMain();
+    Startup(open);
     // Release everything while the driver still exists.
     Application->Finalize();
     return driver.ExitCode();

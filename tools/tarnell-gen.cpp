@@ -1,6 +1,7 @@
 // tarnell-gen: writes a data file of the fixed layout that Tarnell reads.
 //
 //   tarnell-gen [--records N] [--rows N] [--columns N] [--family damped|poly|noise] [--seed S] OUTPUT
+//   tarnell-gen --help
 //
 // The layout is DataFileLayout's: a header of two text lines, the counts, then
 // the records with a gap line after every record but the last. The values suit the
@@ -40,19 +41,42 @@ struct Options {
     std::string Output;
 };
 
-void Usage()
+const char *const UsageText =
+    "Usage: tarnell-gen [OPTION...] OUTPUT\n"
+    "Writes a data file of the layout Tarnell reads, with curves that suit its default view.\n"
+    "\n"
+    "  --records N      records in the file (default 3)\n"
+    "  --rows N         rows per record, 1 to 9999 (default 100)\n"
+    "  --columns N      value columns per row, 1 to 8 (default 4)\n"
+    "  --family F       damped (oscillations), poly (polynomials) or noise (default damped)\n"
+    "  --seed S         seed of the values; the same seed writes the same file (default 1)\n"
+    "  -h, --help       print this help and exit\n"
+    "\n"
+    "'--' ends the options, for an OUTPUT whose name starts with '-'.\n";
+
+// A command line it cannot follow: what is wrong, then how to use it.
+[[noreturn]] void Refuse(const std::string &message)
 {
-    Fail("usage: tarnell-gen [--records N] [--rows N] [--columns N] [--family damped|poly|noise] [--seed S] "
-         "OUTPUT");
+    std::fprintf(stderr, "%s: %s\n%s", ToolArguments::ToolName, message.c_str(), UsageText);
+    std::exit(2);
 }
 
 Options ParseOptions(int argc, char **argv)
 {
     Options options;
+    bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument.size() > 2 && argument.compare(0, 2, "--") == 0) {
-            if (i + 1 >= argc) Fail(argument + " needs a value");
+        if (!optionsEnd && argument == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && (argument == "-h" || argument == "--help")) {
+            std::fputs(UsageText, stdout);
+            std::exit(0);
+        } else if (!optionsEnd && argument.size() > 1 && argument[0] == '-') {
+            const bool known = argument == "--records" || argument == "--rows" || argument == "--columns" ||
+                               argument == "--seed" || argument == "--family";
+            if (!known) Refuse("unknown option " + argument);
+            if (i + 1 >= argc) Refuse(argument + " needs a value");
             const char *value = argv[++i];
             if (argument == "--records")
                 options.Records = ToolArguments::Number("--records", value, 1, 100000000);
@@ -63,7 +87,7 @@ Options ParseOptions(int argc, char **argv)
                 options.Columns = ToolArguments::Number("--columns", value, 1, 8);
             else if (argument == "--seed")
                 options.Seed = std::uint64_t(ToolArguments::Number("--seed", value, 0, INT64_MAX));
-            else if (argument == "--family") {
+            else {
                 const std::string family = value;
                 if (family == "damped")
                     options.Kind = Family::Damped;
@@ -73,14 +97,14 @@ Options ParseOptions(int argc, char **argv)
                     options.Kind = Family::Noise;
                 else
                     Fail("unknown family '" + family + "' (damped, poly or noise)");
-            } else
-                Fail("unknown option " + argument);
-        } else if (options.Output.empty())
+            }
+        } else if (options.Output.empty()) {
             options.Output = argument;
-        else
-            Usage();
+        } else {
+            Refuse("one OUTPUT only, not also " + argument);
+        }
     }
-    if (options.Output.empty()) Usage();
+    if (options.Output.empty()) Refuse("no OUTPUT file named");
     return options;
 }
 

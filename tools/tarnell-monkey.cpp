@@ -5,7 +5,10 @@
 //
 // With --data the tool first writes small data files into DIR (good ones and
 // damaged ones, all from the seed), which the script drops and opens along with
-// missing files; without it the script knows only missing and odd paths.
+// missing files; without it the script knows only missing and odd paths. One of
+// them, live.dat, is meant to be rewritten by another process during the run
+// from live-*.dat (run-monkey.sh does), while the script reloads it (F5) and
+// watches it (Ctrl+R).
 //
 // The script must never make the driver wait for a file dialog that will not
 // come (it gives up after 10 s), so the tool keeps a model of what opens one:
@@ -138,7 +141,7 @@ void ReplaceNumber(std::string &Text, long long Index, const std::string &Junk)
 class DataSet {
   public:
     std::vector<std::string> Good, Damaged, Missing, Odd;
-    std::string Folder;
+    std::string Folder, Live;
 
     void Write(const std::string &Dir, Random &Rnd)
     {
@@ -236,6 +239,18 @@ class DataSet {
             damaged(text);
         }
 
+        // The file another process rewrites, and what it writes there: good
+        // files of two shapes and a damaged one.
+        Live = Put("live.dat", bodies[1]);
+        Put("live-a.dat", bodies[1]);
+        Put("live-b.dat", bodies[3]);
+        {
+            std::string text = bodies[2];
+            ReplaceNumber(text, Rnd.Between(0, 30), BadNumber(Rnd));
+            text.resize(text.size() - std::size_t(Rnd.Between(1, 40)));
+            Put("live-c.dat", text);
+        }
+
         Missing = {Folder + "/missing.dat", Folder + "/no such folder/missing.dat",
                    Folder + "/good-1.dat.bak", "no-such-file.dat"};
         fs::create_directories(Folder + "/folder", error);
@@ -255,7 +270,8 @@ class DataSet {
 
     std::string Save(Random &Rnd) const
     {
-        return Folder + "/plot-" + std::to_string(Rnd.Between(0, 3)) + ".png";
+        static const char *const formats[] = {".png", ".png", ".svg", ".pdf"};
+        return Folder + "/plot-" + std::to_string(Rnd.Between(0, 3)) + formats[Rnd.Between(0, 3)];
     }
 
   private:
@@ -411,7 +427,9 @@ class Monkey {
         const long long roll = rnd_.Between(1, 100);
         std::string paths;
         bool local = true;
-        if (roll <= 70)
+        if (roll <= 25 && !data_.Live.empty())
+            paths = data_.Live;
+        else if (roll <= 70)
             paths = data_.AnyFile(rnd_, true);
         else if (roll <= 88) {
             for (int i = 0, n = int(rnd_.Between(2, 4)); i < n; ++i)
@@ -531,6 +549,32 @@ class Monkey {
             Act("activate " + rnd_.Pick(Forms), Nowait);
     }
 
+    // The keys of the files and pictures: reload, watch on or off, copy the
+    // canvas. A reload loads without the drop's flag and opens no dialog, so
+    // it may come anywhere, queued or not.
+    void FileKey(bool Nowait = false)
+    {
+        const long long roll = rnd_.Between(1, 100);
+        const std::string form = rnd_.Chance(60) ? "Form1" : "Form2";
+        if (roll <= 55)
+            Act("key " + form + " F5", Nowait);
+        else if (roll <= 80)
+            Act("key " + form + " Ctrl+R", Nowait);
+        else
+            Act("key Form2 Ctrl+C", Nowait);
+    }
+
+    // A while for the watch (and the other process) to act.
+    void Watch()
+    {
+        if (rnd_.Chance(30)) {
+            FileKey();
+            Check();
+        }
+        Out("sleep " + std::to_string(rnd_.Between(50, 400)));
+        Out("wait");
+    }
+
     void AnswerDialog()
     {
         if (rnd_.Chance(25))
@@ -608,13 +652,14 @@ class Monkey {
                                     {5, settingsShown_ ? &Monkey::CloseSettings : &Monkey::ClickSettings},
                                     {4, &Monkey::TypeView},
                                     {2, &Monkey::Toggle},
-                                    {8, &Monkey::Press},
+                                    {7, &Monkey::Press},
                                     {6, &Monkey::Move},
                                     {7, &Monkey::Release},
                                     {8, &Monkey::PressKeys}, // inside a pass: keys that plot nest passes
                                     {4, &Monkey::Wheel},
                                     {3, &Monkey::Hover},
-                                    {6, &Monkey::Window},
+                                    {4, &Monkey::Window},
+                                    {3, &Monkey::FileKey},
                                 },
                                 roll),
                             this, nowait);
@@ -748,7 +793,9 @@ class Monkey {
                 {8, [](Monkey &m) { return m.Drop(), false; }},
                 {10, [](Monkey &m) { return m.Burst(), true; }},
                 {4, [](Monkey &m) { return m.SleepBurst(), true; }},
-                {8, [](Monkey &m) { return m.Queries(), false; }},
+                {5, [](Monkey &m) { return m.Queries(), false; }},
+                {2, [](Monkey &m) { return m.FileKey(), false; }},
+                {1, [](Monkey &m) { return m.Watch(), false; }},
             },
             rnd_.Between(1, 100))(*this);
         if (!checked) Check();

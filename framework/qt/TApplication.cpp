@@ -5,10 +5,16 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -102,13 +108,71 @@ TAutomation *TApplication::Automation()
     return g_automation;
 }
 
+namespace {
+
+bool Connects(const sockaddr_un &Address, socklen_t Length)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = connect(fd, reinterpret_cast<const sockaddr *>(&Address), Length) == 0;
+    close(fd);
+    return connected;
+}
+
+// An X server on this machine listens on /tmp/.X11-unix/XN, and on Linux on
+// the abstract socket of that name too. A display on another host is taken
+// on trust: asking it would mean a network round trip.
+bool XServerAnswers(const QByteArray &Display)
+{
+    if (Display.isEmpty()) return false;
+    QByteArray local = Display;
+    if (local.startsWith("unix:")) local = local.mid(4);
+    if (!local.startsWith(':')) return true;
+    const QByteArray number = local.mid(1).split('.').front();
+    const QByteArray path = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) + 2 > sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path + 1, path.constData(), path.size());
+    if (Connects(address, socklen_t(offsetof(sockaddr_un, sun_path) + 1 + path.size()))) return true;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    address.sun_path[path.size()] = '\0';
+    return Connects(address, sizeof address);
+}
+
+bool WaylandAnswers(const QByteArray &Name)
+{
+    if (Name.isEmpty()) return false;
+    const QByteArray path = Name.startsWith('/') ? Name : qgetenv("XDG_RUNTIME_DIR") + "/" + Name;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) + 1 > sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    return Connects(address, sizeof address);
+}
+
+} // namespace
+
+bool TApplication::DisplayAvailable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x = XServerAnswers(qgetenv("DISPLAY"));
+    const bool wayland = WaylandAnswers(qgetenv("WAYLAND_DISPLAY"));
+    if (platform.startsWith("xcb")) return x;
+    if (platform.startsWith("wayland")) return wayland;
+    // Any other platform chosen by name (offscreen, vnc...) needs no session.
+    if (!platform.isEmpty()) return true;
+    return x || wayland;
+}
+
 void TApplication::Initialize()
 {
     if (g_qt) return;
     // A scripted run has no display of its own.
     if (g_automation) {
         // Offscreen unless the caller chose a platform, e.g. xcb to watch a script run.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (g_automation->Headless() || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler(QuietMessages);
     }
     g_qt = new QApplication(g_argc, g_argv);

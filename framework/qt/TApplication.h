@@ -64,6 +64,10 @@ class TApplication : public TComponent {
 
     const char *KindName() const override { return "TApplication"; }
 
+    // Whether the windows have somewhere to be shown: the platform the
+    // environment chooses, or a desktop session that answers.
+    static bool DisplayAvailable();
+
     static void InstallAutomation(TAutomation *Automation);
     static TAutomation *Automation();
 

@@ -15,4 +15,7 @@ class TAutomation {
     virtual void InformationBox(const String &Caption, const String &Text) = 0;
     // An error box, acknowledged at once.
     virtual void ErrorBox(const String &Caption, const String &Text) = 0;
+    // True when the run must use no display whatever the environment says;
+    // otherwise the caller's platform choice is kept.
+    virtual bool Headless() const { return false; }
 };

@@ -1,9 +1,5 @@
 #include "TImage.h"
 
-#include <QFileDialog>
-#include <QImage>
-#include <QShortcut>
-
 #include "Exception.h"
 #include "TApplication.h"
 #include "TForm.h"
@@ -19,20 +15,6 @@ void TImage::CreatePeer(TForm *Form)
     QWidget *window = Form->Peer()->Widget;
     auto *widget = new TImageWidget(this, window);
     AttachPeer(Form, std::make_unique<TWidgetPeer>(widget, false));
-    // Ctrl+S keeps a copy of the picture; nothing else of the window changes.
-    auto *save = new QShortcut(QKeySequence::Save, window);
-    QObject::connect(save, &QShortcut::activated, window, [this, window] {
-        if (!bitmap_) return;
-        QString path =
-            QFileDialog::getSaveFileName(window, QStringLiteral("Save picture"), QStringLiteral("plot.png"),
-                                         QStringLiteral("PNG images (*.png)"));
-        if (path.isEmpty()) return;
-        if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
-        if (!SaveToFile(FromQt(path))) {
-            const Exception failure("Cannot write " + FromQt(path));
-            Application->ShowException(&failure);
-        }
-    });
 }
 
 TCanvas *TImage::GetCanvas()
@@ -79,14 +61,6 @@ void TImage::BindStoredEvent(const String &Event, const String &Handler)
         OnMouseMove = ParentForm()->HandlerFor<TMouseMoveEvent>(Handler, Event, Name);
     else
         TControl::BindStoredEvent(Event, Handler);
-}
-
-bool TImage::SaveToFile(const String &Path) const
-{
-    if (!bitmap_) return false;
-    const QImage picture(reinterpret_cast<const uchar *>(bitmap_->Bits()), bitmap_->Width(),
-                         bitmap_->Height(), bitmap_->Width() * 4, QImage::Format_RGB32);
-    return picture.save(ToQt(Path), "PNG");
 }
 
 void TImage::OverlayChanged()

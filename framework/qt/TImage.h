@@ -24,8 +24,6 @@ class TImage : public TControl {
     {
         if (canvas_) canvas_->ChangeHandled();
     }
-    // Writes the picture as a PNG file; false when there is none or writing fails.
-    bool SaveToFile(const String &Path) const;
 
     // Drawn over the shown picture each time the display paints it; the
     // picture itself, and so every reader of it, never sees it.

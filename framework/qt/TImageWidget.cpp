@@ -8,6 +8,7 @@
 
 #include "TApplication.h"
 #include "TImage.h"
+#include "TOverlayPainter.h"
 #include "TShell.h"
 #include "TWidgetPeer.h"
 
@@ -60,28 +61,8 @@ void TImageWidget::PaintOverlay(QPainter &Painter, const TBitmap &Bitmap)
         // Painting cannot report anything; an overlay that fails shows nothing.
         return;
     }
-    const double sx = double(width()) / Bitmap.Width(), sy = double(height()) / Bitmap.Height();
-    const auto at = [&](const TOverlay::TPoint &P) { return QPointF(P.X * sx + P.DX, P.Y * sy + P.DY); };
-    const auto colour = [](TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); };
-    Painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const TOverlay::TLine &line : overlay.Lines) {
-        Painter.setPen(QPen(colour(line.Color), 0));
-        Painter.drawLine(at(line.From), at(line.To));
-    }
-    const QFontMetrics metrics(font());
-    for (const TOverlay::TText &text : overlay.Texts) {
-        const QString label = ToQt(text.Text);
-        const QSize size(metrics.horizontalAdvance(label) + 4, metrics.height() + 2);
-        QPointF corner = at(text.At);
-        if (text.Horizontal == TOverlay::aMiddle) corner.rx() -= size.width() / 2.0;
-        if (text.Horizontal == TOverlay::aEnd) corner.rx() -= size.width();
-        if (text.Vertical == TOverlay::aMiddle) corner.ry() -= size.height() / 2.0;
-        if (text.Vertical == TOverlay::aEnd) corner.ry() -= size.height();
-        const QRectF box(corner, size);
-        if (text.Backed) Painter.fillRect(box, QColor(255, 255, 255, 220));
-        Painter.setPen(colour(text.Color));
-        Painter.drawText(box, Qt::AlignCenter, label);
-    }
+    ::PaintOverlay(Painter, overlay, double(width()) / Bitmap.Width(), double(height()) / Bitmap.Height(),
+                   font());
 }
 
 namespace {

@@ -30,7 +30,7 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
 }
 
-for program in tarnell tarnell-drive; do
+for program in tarnell tarnell-drive tarnell-gen; do
     file="$prefix/bin/$program"
     if [ ! -x "$file" ]; then
         fail "bin/$program missing or not executable"
@@ -45,8 +45,8 @@ if [ ! -f "$desktop" ]; then
     fail "share/applications/tarnell.desktop missing"
 else
     # The launcher must start the installed program by name and find its icon
-    # through the theme, with no file argument.
-    grep -qx 'Exec=tarnell' "$desktop" || fail "desktop entry: Exec is not 'tarnell'"
+    # through the theme, passing the file a file manager opens with it.
+    grep -qx 'Exec=tarnell %f' "$desktop" || fail "desktop entry: Exec is not 'tarnell %f'"
     grep -qx 'Icon=tarnell' "$desktop" || fail "desktop entry: Icon is not 'tarnell'"
     if command -v desktop-file-validate >/dev/null 2>&1; then
         desktop-file-validate "$desktop" || fail "desktop entry does not validate"
@@ -76,6 +76,17 @@ for example in "$source"/examples/*.dat "$source"/examples/README.md; do
     cmp -s "$example" "$prefix/share/tarnell/examples/$name" ||
         fail "example $name missing or different"
 done
+
+# The installed programs run from the prefix: the writer makes a file the
+# program plots without a display.
+if "$prefix/bin/tarnell-gen" --records 2 --rows 5 --columns 2 "$work/made.dat" &&
+    "$prefix/bin/tarnell" --render "$work/made.png" "$work/made.dat"; then
+    [ -s "$work/made.png" ] || fail "tarnell --render wrote no picture"
+else
+    fail "the installed tarnell-gen and tarnell --render did not run"
+fi
+grep -q 'tarnell-gen' "$prefix/share/tarnell/examples/README.md" ||
+    fail "the installed examples' README does not name tarnell-gen"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

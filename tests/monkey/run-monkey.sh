@@ -2,7 +2,9 @@
 # run-monkey.sh DRIVER MONKEY SEEDS STEPS: for each seed, has MONKEY write a
 # random script of STEPS user actions (and its data files), runs it through
 # DRIVER and fails when the driver crashes, hangs, exits with a status other
-# than 0, prints "check: FAILED" or a sanitizer reports anything.
+# than 0, prints "check: FAILED" or a sanitizer reports anything. Meanwhile
+# another process rewrites the data set's live.dat, which the scripts drop,
+# reload and watch.
 #
 # SEEDS is a list such as "1 2 3", "1,2,3" or a range "1-8". Each seed may take
 # MONKEY_TIMEOUT seconds (default: 60 plus 20 ms per step). A failing seed's
@@ -30,6 +32,24 @@ case "$seeds" in
     ;;
 esac
 
+# Another process rewrites the data set's live.dat while a script runs, the
+# ways writers do: in place, by a rename over it, removed and written again,
+# briefly cut short, grown; a little apart.
+rewrite() {
+    i=0
+    while :; do
+        case $((i % 5)) in
+        0) cat "$1/live-a.dat" >"$1/live.dat" ;;
+        1) cp "$1/live-b.dat" "$1/live.new" && mv "$1/live.new" "$1/live.dat" ;;
+        2) rm -f "$1/live.dat"; sleep 0.05; cat "$1/live-c.dat" >"$1/live.dat" ;;
+        3) head -c 300 "$1/live-b.dat" >"$1/live.dat"; sleep 0.02; cat "$1/live-b.dat" >"$1/live.dat" ;;
+        4) cat "$1/live-a.dat" >>"$1/live.dat" ;;
+        esac
+        i=$((i + 1))
+        sleep 0.$((i * 7 % 4 + 1))
+    done
+}
+
 scratch=$(mktemp -d)
 keep=${MONKEY_KEEP:-}
 failed=0
@@ -41,7 +61,15 @@ for seed in $seeds; do
         failed=1
         continue
     fi
-    if CHECK_RUN_KEEP="$work" sh "$here/check-run.sh" "$driver" "$work/seed-$seed.drive" "$seconds"; then
+    writer=
+    if [ -f "$work/data/live-a.dat" ]; then
+        rewrite "$work/data" &
+        writer=$!
+    fi
+    CHECK_RUN_KEEP="$work" sh "$here/check-run.sh" "$driver" "$work/seed-$seed.drive" "$seconds"
+    passed=$?
+    [ -n "$writer" ] && kill "$writer" 2>/dev/null && wait "$writer" 2>/dev/null
+    if [ $passed -eq 0 ]; then
         rm -rf "$work"
     else
         failed=1

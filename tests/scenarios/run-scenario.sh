@@ -3,7 +3,8 @@
 # .expected file beside it. The source folder prints as $SRC and the scratch
 # folder as $TMP (and may be written so in the script), so expectations hold
 # on any machine. NAME.setup, when there is one, runs first (with $TMP set) to
-# make files that are better not kept in git.
+# make files that are better not kept in git. A first line "# drive: OPTIONS"
+# passes OPTIONS to the driver.
 driver=$1
 script=$2
 expected=${script%.drive}.expected
@@ -21,7 +22,9 @@ if [ -f "$setup" ] && ! TMP="$scratch" sh "$setup"; then
   exit 1
 fi
 sed -e "s|\$TMP|$scratch|g" -e "s|\$SRC|$(pwd)|g" "$script" > "$scratch/script.drive"
-"$driver" "$scratch/script.drive" > "$scratch/out" 2>&1
+options=$(sed -n '1s/^# drive: //p' "$scratch/script.drive")
+# shellcheck disable=SC2086 # the options are words
+"$driver" $options "$scratch/script.drive" > "$scratch/out" 2>&1
 status=$?
 [ $status -ne 0 ] && echo "exit: $status" >> "$scratch/out"
 sed -e "s|$scratch|\$TMP|g" -e "s|$(pwd)|\$SRC|g" "$scratch/out" > "$scratch/actual"

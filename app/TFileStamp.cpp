@@ -1,0 +1,18 @@
+#include "TFileStamp.h"
+
+#include <sys/stat.h>
+
+TFileStamp TFileStamp::Of(const String &Path)
+{
+    struct stat status {};
+    if (Path.empty() || stat(Path.c_str(), &status) != 0) return {};
+    const auto nanoseconds = [](const timespec &t) {
+        return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    return {true,
+            std::uint64_t(status.st_dev),
+            std::uint64_t(status.st_ino),
+            std::int64_t(status.st_size),
+            nanoseconds(status.st_mtim),
+            nanoseconds(status.st_ctim)};
+}

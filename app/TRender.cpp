@@ -1,0 +1,108 @@
+#include "TRender.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Exception.h"
+#include "Picimage.h"
+#include "Picu.h"
+#include "Picu2.h"
+#include "Startup.h"
+#include "TApplication.h"
+#include "TPlotExport.h"
+#include "TPlotTools.h"
+#include "TUserInput.h"
+
+namespace {
+
+// Empty when Path can be read, else why not.
+String Unreadable(const String &Path)
+{
+    std::FILE *file = std::fopen(Path.c_str(), "rb");
+    if (!file) return std::strerror(errno);
+    // A folder opens but does not read.
+    std::fgetc(file);
+    const String why = std::ferror(file) ? std::strerror(errno) : "";
+    std::fclose(file);
+    return why;
+}
+
+} // namespace
+
+int TRender::Main(const TCommandLine &Line)
+{
+    if (const String why = Unreadable(Line.File); !why.empty()) {
+        std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
+        return 1;
+    }
+    TRender render(Line);
+    TApplication::InstallAutomation(&render);
+    Startup(Line.File);
+    // Released while the automation still exists.
+    Application->Finalize();
+    TApplication::InstallAutomation(nullptr);
+    return render.exitCode_;
+}
+
+// Worded as the program's error box words it.
+void TRender::Fail(const String &Message)
+{
+    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(Message).c_str());
+    exitCode_ = 1;
+}
+
+int TRender::QuestionBox(const String &, const String &, int)
+{
+    return IDCANCEL;
+}
+
+// Nothing a render does shows one; it would only tell, not ask.
+void TRender::InformationBox(const String &, const String &) {}
+
+void TRender::ErrorBox(const String &, const String &Text)
+{
+    Fail(Text);
+}
+
+void TRender::Run()
+{
+    // The file opened at start-up is loaded by now.
+    TUserInput::WaitIdle();
+    if (exitCode_ != 0) return;
+    if (String(Form1->Caption) == String(Application->Title)) {
+        Fail("Cannot read " + line_.File);
+        return;
+    }
+    const auto set = [](TEdit *Edit, const String &Text) {
+        if (!Text.empty()) Edit->Text = Text;
+    };
+    set(Form1->Edit2, line_.FirstColumn);
+    set(Form1->Edit3, line_.LastColumn);
+    set(Form1->Edit4, line_.FirstRecord);
+    set(Form1->Edit5, line_.LastRecord);
+    const auto view = [](TEdit *Edit, const std::optional<String> &Text, TCheckBox *End) {
+        if (!Text) return;
+        Edit->Text = *Text;
+        if (End) End->Checked = true;
+    };
+    view(Form3->Edit1, line_.XZoom, nullptr);
+    view(Form3->Edit2, line_.YZoom, nullptr);
+    view(Form3->Edit3, line_.XStart, nullptr);
+    view(Form3->Edit4, line_.XEnd, Form3->CheckBox1);
+    view(Form3->Edit5, line_.YStart, nullptr);
+    view(Form3->Edit6, line_.YEnd, Form3->CheckBox2);
+    // The plot window's keys for the overlay and the palette.
+    if (TPlotTools *tools = TPlotTools::Instance()) {
+        if (line_.Axes && !tools->OverlayOn()) tools->Key("A");
+        if (line_.Palette && !tools->PaletteOn()) tools->Key("P");
+    }
+    Application->Deliver([] { Form1->BitBtn2->Click(); });
+    TUserInput::WaitIdle();
+    if (exitCode_ != 0) return;
+    try {
+        TPlotExport::Write(line_.Out, line_.Axes);
+    } catch (const Exception &E) {
+        Fail(E.Message);
+    }
+}

@@ -1,0 +1,115 @@
+#include "TSaveDialog.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QTranslator>
+
+#include <filesystem>
+#include <memory>
+
+#include "TApplication.h"
+#include "TFileDialogs.h"
+#include "TFileNames.h"
+#include "TForm.h"
+#include "TWidgetPeer.h"
+
+namespace {
+
+// The name's type among Types, or -1.
+int TypeOf(const QString &Name, const std::vector<TSaveDialog::TFileType> &Types)
+{
+    for (std::size_t i = 0; i < Types.size(); ++i)
+        if (Name.endsWith(ToQt(Types[i].Extension), Qt::CaseInsensitive)) return int(i);
+    return -1;
+}
+
+// The same for a name as bytes; the extensions are ASCII.
+int TypeOf(const String &Name, const std::vector<TSaveDialog::TFileType> &Types)
+{
+    return TypeOf(QString::fromLatin1(Name.data(), qsizetype(Name.size())), Types);
+}
+
+} // namespace
+
+void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)> Saved)
+{
+    // Qt's words are translated only while the dialog is open: the program's
+    // other windows set their own texts.
+    std::shared_ptr<QTranslator> words;
+    if (!Language.empty()) {
+        words = std::make_shared<QTranslator>();
+        if (words->load(QStringLiteral("qtbase_") + ToQt(Language),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(words.get());
+        else
+            words.reset();
+    }
+    auto *dialog = new QFileDialog(Parent ? Parent->Peer()->Widget.data() : nullptr, ToQt(Title));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    // Asked below in the program's words; Qt's own question is in English.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const auto label = [dialog](QFileDialog::DialogLabel Which, const String &Text) {
+        if (!Text.empty()) dialog->setLabelText(Which, ToQt(Text));
+    };
+    label(QFileDialog::LookIn, LookInLabel);
+    label(QFileDialog::FileName, FileNameLabel);
+    label(QFileDialog::FileType, FileTypeLabel);
+    label(QFileDialog::Accept, SaveButton);
+    label(QFileDialog::Reject, CancelButton);
+    QStringList filters;
+    for (const TFileType &type : FileTypes)
+        filters << ToQt(type.Name) + QStringLiteral(" (*") + ToQt(type.Extension) + QStringLiteral(")");
+    dialog->setNameFilters(filters);
+    const std::vector<TFileType> types = FileTypes;
+    if (!FileName.empty()) {
+        dialog->selectFile(TFileNames::Shown(FileName));
+        TFileNames::Offer(dialog, FileName);
+        if (const int type = TypeOf(FileName, types); type >= 0) dialog->selectNameFilter(filters[type]);
+    }
+    // Choosing another type changes the end of the name typed so far.
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog, filters, types](const QString &Filter) {
+                         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                         const int chosen = int(filters.indexOf(Filter));
+                         if (!name || chosen < 0) return;
+                         QString text = name->text();
+                         if (const int type = TypeOf(text, types); type >= 0)
+                             text.chop(types[type].Extension.size());
+                         if (!text.isEmpty()) name->setText(text + ToQt(types[chosen].Extension));
+                     });
+    const String question = ReplaceQuestion, title = Title;
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, filters, types, question, title, Saved, words](int Result) {
+                         std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
+                         struct TUntranslate {
+                             std::shared_ptr<QTranslator> Words;
+                             ~TUntranslate()
+                             {
+                                 if (Words) QCoreApplication::removeTranslator(Words.get());
+                             }
+                         } untranslate{words};
+                         const QStringList files = dialog->selectedFiles();
+                         if (Result != QDialog::Accepted || files.isEmpty()) return;
+                         String name = TFileNames::Chosen(dialog, files.first());
+                         if (TypeOf(name, types) < 0) {
+                             const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
+                             if (chosen >= 0) name += types[chosen].Extension;
+                         }
+                         std::error_code failed;
+                         if (std::filesystem::exists(name, failed) && !question.empty()) {
+                             String text = question;
+                             if (const auto at = text.find("%s"); at != String::npos)
+                                 text.replace(at, 2, FromQt(TFileNames::Shown(name)));
+                             if (Application->MessageBox(text, title, MB_OKCANCEL) != IDOK) return;
+                         }
+                         Saved(name);
+                     });
+    OpenFileDialogs().emplace_back(dialog);
+    dialog->show();
+}

@@ -1,0 +1,159 @@
+#include "TVectorPicture.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <vector>
+
+#include "Exception.h"
+#include "TFileBeside.h"
+#include "TOverlayPainter.h"
+#include "TWidgetPeer.h"
+
+class TVectorPicturePeer {
+  public:
+    explicit TVectorPicturePeer(const String &Path) : File(Path) {}
+    TFileBeside File;
+    std::unique_ptr<QSvgGenerator> Svg;
+    std::unique_ptr<QPdfWriter> Pdf;
+    QPainter Painter;
+};
+
+namespace {
+
+QColor ToQColor(TColor Color)
+{
+    return QColor(int(Color & 0xFF), int(Color >> 8 & 0xFF), int(Color >> 16 & 0xFF));
+}
+
+QPen PenOf(TColor Color, TPenStyle Style)
+{
+    QPen pen(ToQColor(Color), 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCosmetic(false);
+    // psDot: every other pixel, the first painted; the path starts at its
+    // first pixel's centre.
+    if (Style == psDot) {
+        pen.setDashPattern({1.0, 1.0});
+        pen.setDashOffset(0.5);
+    }
+    return pen;
+}
+
+// The centre of a canvas pixel.
+QPointF Centre(TPoint P)
+{
+    return QPointF(P.X + 0.5, P.Y + 0.5);
+}
+
+} // namespace
+
+TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Width, int Height,
+                               const TPictureTexts &Texts)
+    : peer_(std::make_unique<TVectorPicturePeer>(Path)), path_(Path)
+{
+    QString title, description;
+    for (std::size_t i = 0; i < Texts.size(); ++i) {
+        const QString line = ToQt(Texts[i].first) + QStringLiteral(": ") + ToQt(Texts[i].second);
+        if (i == 0)
+            title = ToQt(Texts[i].second);
+        else
+            description += (description.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+    }
+    QPaintDevice *device = nullptr;
+    if (Format == pfSvg) {
+        peer_->Svg = std::make_unique<QSvgGenerator>();
+        peer_->Svg->setOutputDevice(&peer_->File.Device());
+        peer_->Svg->setSize(QSize(Width, Height));
+        peer_->Svg->setViewBox(QRect(0, 0, Width, Height));
+        peer_->Svg->setResolution(96);
+        peer_->Svg->setTitle(title);
+        peer_->Svg->setDescription(description);
+        device = peer_->Svg.get();
+    } else if (Format == pfPdf) {
+        peer_->Pdf = std::make_unique<QPdfWriter>(&peer_->File.Device());
+        // One point a canvas pixel: the page is the canvas.
+        peer_->Pdf->setResolution(72);
+        peer_->Pdf->setPageLayout(QPageLayout(QPageSize(QSizeF(Width, Height), QPageSize::Point),
+                                              QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        peer_->Pdf->setTitle(title);
+        peer_->Pdf->setCreator(QStringLiteral("Tarnell"));
+        device = peer_->Pdf.get();
+    } else {
+        throw Exception("Cannot write " + Path + ": not an SVG or PDF name");
+    }
+    if (!peer_->Painter.begin(device))
+        throw Exception("Cannot write " + Path + ": the picture did not start");
+    peer_->Painter.setClipRect(QRect(0, 0, Width, Height));
+    peer_->Painter.fillRect(QRect(0, 0, Width, Height), Qt::white);
+}
+
+TVectorPicture::~TVectorPicture()
+{
+    // A picture not finished leaves no file behind: the file beside is
+    // dropped unless committed.
+    if (peer_->Painter.isActive()) peer_->Painter.end();
+}
+
+void TVectorPicture::Line(TPoint From, TPoint To, TColor Color, TPenStyle Style)
+{
+    peer_->Painter.setPen(PenOf(Color, Style));
+    peer_->Painter.drawLine(Centre(From), Centre(To));
+}
+
+void TVectorPicture::Polyline(const TPoint *Points, std::size_t Count, TColor Color, TPenStyle Style)
+{
+    if (Count == 0) return;
+    std::vector<QPointF> points;
+    points.reserve(Count);
+    for (std::size_t i = 0; i < Count; ++i)
+        points.push_back(Centre(Points[i]));
+    peer_->Painter.setPen(PenOf(Color, Style));
+    peer_->Painter.setBrush(Qt::NoBrush);
+    peer_->Painter.drawPolyline(points.data(), int(points.size()));
+}
+
+void TVectorPicture::Ellipse(const TRect &Box, TColor Outline, TColor Fill, TPenStyle Style)
+{
+    const int left = std::min(Box.Left, Box.Right), right = std::max(Box.Left, Box.Right);
+    const int top = std::min(Box.Top, Box.Bottom), bottom = std::max(Box.Top, Box.Bottom);
+    peer_->Painter.setPen(PenOf(Outline, Style));
+    peer_->Painter.setBrush(ToQColor(Fill));
+    // The box's last column and row are outside it, as on the canvas.
+    peer_->Painter.drawEllipse(
+        QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0)));
+}
+
+void TVectorPicture::Text(TPoint TopLeft, const String &Text, int CellWidth, int CellHeight, int Baseline,
+                          TColor Color, TColor Background)
+{
+    const QString text = ToQt(Text);
+    peer_->Painter.fillRect(QRectF(TopLeft.X, TopLeft.Y, qreal(text.size()) * CellWidth, CellHeight),
+                            ToQColor(Background));
+    // A monospace font of about CellWidth's advance, so the text keeps its
+    // pitch and stays one text in the picture.
+    QFont font(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(int(CellWidth / 0.6 + 0.5));
+    peer_->Painter.setFont(font);
+    peer_->Painter.setPen(ToQColor(Color));
+    peer_->Painter.drawText(QPointF(TopLeft.X, TopLeft.Y + Baseline), text);
+}
+
+void TVectorPicture::Overlay(const TOverlay &Over)
+{
+    PaintOverlay(peer_->Painter, Over, 1.0, 1.0, OverlayFont());
+}
+
+void TVectorPicture::Finish()
+{
+    if (!peer_->Painter.end()) throw Exception("Cannot write " + path_ + ": the picture did not end");
+    peer_->File.Commit();
+}

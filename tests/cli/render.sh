@@ -1,0 +1,181 @@
+#!/bin/sh
+# render.sh TARNELL DRIVER: the program's command line as a table of runs,
+# each checked for its exit status, its standard error and what it wrote.
+# Run from the source folder; $T stands for a scratch folder.
+set -u
+tarnell=$1
+driver=$2
+# Numbers as the dialog reads them under a locale with a decimal point.
+export LC_ALL=C.UTF-8
+T=$(mktemp -d)
+trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# run NAME STATUS STDERR ARG...: STDERR is the whole expected standard error
+# ("" for none), with $T for the scratch folder.
+run() {
+    name=$1 status=$2 expected=$3
+    shift 3
+    "$tarnell" "$@" >"$T/$name.out" 2>"$T/$name.err"
+    got=$?
+    [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status ($*)"
+    printf '%s' "$expected" | sed "s|\$T|$T|g" >"$T/$name.want"
+    [ -n "$expected" ] && echo >>"$T/$name.want"
+    cmp -s "$T/$name.want" "$T/$name.err" || {
+        fail "$name: standard error differs:"
+        diff "$T/$name.want" "$T/$name.err"
+    }
+}
+
+data=examples/damped.dat
+mkdir "$T/readonly" && chmod a-w "$T/readonly"
+printf 'old' >"$T/kept.png"
+cp "$data" "$T/$(printf 'caf\351').dat" # not valid UTF-8
+mkdir "$T/dir.png"
+
+#   name          status  standard error                                                  arguments
+run good          0 ''                                                                        --render "$T/good.png" "$data" --columns 1-4 --records 1-3
+run axes-svg      0 ''                                                                        --render "$T/axes.svg" "$data" --columns 1-4 --records 1-3 --axes
+run axes-png      0 ''                                                                        --render "$T/axes.png" "$data" --columns 1-4 --records 1-3 --axes
+run palette       0 ''                                                                        --render "$T/palette.png" "$data" --columns 1-4 --records 1-3 --palette
+run upper-case    0 ''                                                                        --render "$T/UPPER.PNG" "$data"
+run good-svg      0 ''                                                                        --render "$T/good.svg" "$data" --columns 1-4 --records 1-3
+run good-pdf      0 ''                                                                        --render "$T/good.pdf" "$data" --columns 1-4 --records 1-3
+run option-equals 0 ''                                                                        --render="$T/equals.png" "$data" --columns=2 --x-zoom=0.5
+run file-first    0 ''                                                                        "$data" --records 2 --render "$T/first.png"
+run negative      0 ''                                                                        --render "$T/negative.png" "$data" --x-start -100 --y-start -300
+run end-ticks     0 ''                                                                        --render "$T/end.png" "$data" --x-zoom abc --x-end 300
+run not-utf8      0 ''                                                                        --render "$T/bytes.png" "$T/$(printf 'caf\351').dat"
+run out-not-utf8  0 ''                                                                        --render "$T/$(printf 'plot\351').svg" "$data"
+run out-folder    1 'tarnell: Cannot write $T/dir.png: Is a directory.'                      --render "$T/dir.png" "$data"
+run bad-column    1 "tarnell: 'abc' is not a valid integer value."                            --render "$T/bad-column.png" "$data" --columns abc
+run bad-last      1 "tarnell: '2x' is not a valid integer value."                             --render "$T/bad-last.png" "$data" --records 1-2x
+run bad-zoom      1 "tarnell: 'zz' is not a valid floating point value."                      --render "$T/bad-zoom.png" "$data" --y-zoom zz
+run bad-end       1 "tarnell: '' is not a valid floating point value."                        --render "$T/bad-end.png" "$data" --y-end ''
+run overflow      1 "tarnell: Floating point overflow."                                       --render "$T/overflow.png" "$data" --x-zoom 1e39
+run kept-on-error 1 "tarnell: 'abc' is not a valid floating point value."                     --render "$T/kept.png" "$data" --x-start abc
+run missing-file  1 'tarnell: Cannot read $T/none.dat: No such file or directory.'           --render "$T/missing.png" "$T/none.dat"
+run folder-file   1 'tarnell: Cannot read $T: Is a directory.'                                --render "$T/folder.png" "$T"
+run no-folder     1 'tarnell: Cannot write $T/no/out.png: No such file or directory.'        --render "$T/no/out.png" "$data"
+run under-file    1 'tarnell: Cannot write $T/kept.png/out.png: Not a directory.'            --render "$T/kept.png/out.png" "$data"
+# The superuser writes anywhere.
+[ "$(id -u)" != 0 ] &&
+run read-only     1 'tarnell: Cannot write $T/readonly/out.png: Permission denied.'          --render "$T/readonly/out.png" "$data"
+run bad-format    2 "tarnell: the picture's name must end in .png, .svg or .pdf: $T/out.jpg
+Try 'tarnell --help' for more information."                                                   --render "$T/out.jpg" "$data"
+run unknown       2 "tarnell: unknown option --colour
+Try 'tarnell --help' for more information."                                                   --render "$T/unknown.png" "$data" --colour
+run no-value      2 "tarnell: option --x-zoom needs a value
+Try 'tarnell --help' for more information."                                                   --render "$T/no-value.png" "$data" --x-zoom
+run no-file       2 "tarnell: --render needs a FILE to plot
+Try 'tarnell --help' for more information."                                                   --render "$T/no-file.png"
+run two-files     2 "tarnell: one FILE at most, not 2
+Try 'tarnell --help' for more information."                                                   --render "$T/two.png" "$data" "$data"
+run twice         2 "tarnell: option --columns given twice
+Try 'tarnell --help' for more information."                                                   --render "$T/twice.png" "$data" --columns 1 --columns 2
+run no-render     2 "tarnell: option --x-zoom is for --render
+Try 'tarnell --help' for more information."                                                   "$data" --x-zoom 2
+run flag-value    2 "tarnell: option --axes takes no value
+Try 'tarnell --help' for more information."                                                   --render "$T/flag.png" "$data" --axes=yes
+run help          0 ''                                                                        --help
+run help-short    0 ''                                                                        -h --bogus
+
+# Written: a PNG of the canvas's size; refused or failed: nothing, and an
+# older file of that name untouched.
+for name in good UPPER equals first negative end bytes; do
+    file=$T/$name.png
+    [ "$name" = UPPER ] && file=$T/UPPER.PNG
+    [ "$(head -c 8 "$file" 2>/dev/null | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "$name: no PNG written"
+done
+for name in bad-column bad-last bad-zoom bad-end overflow missing folder out no-value no-file two twice flag; do
+    [ -e "$T/$name.png" ] && fail "$name: a picture was written"
+done
+grep -q '^<svg' "$T/good.svg" || fail "good-svg: no SVG written"
+[ -s "$T/$(printf 'plot\351').svg" ] || fail "out-not-utf8: nothing under the name's own bytes"
+[ "$(head -c 5 "$T/good.pdf")" = %PDF- ] || fail "good-pdf: no PDF written"
+# Each curve is one polyline (QSvgGenerator writes the two axis lines as
+# polylines too), each marker an ellipse (a circle when its box is square):
+# 12 curves of 100 points.
+[ "$(grep -c '<polyline' "$T/good.svg")" = $((2 + 12)) ] || fail "good-svg: $(grep -c '<polyline' "$T/good.svg") polylines"
+markers=$(grep -c -e '<ellipse' -e '<circle' "$T/good.svg")
+[ "$markers" = 1200 ] || fail "good-svg: $markers ellipses"
+[ "$(cat "$T/kept.png")" = old ] || fail "kept-on-error: the older file changed"
+leftovers=$(find "$T" -name '*.png.*' -o -name '.*png*' | head -1)
+[ -z "$leftovers" ] || fail "a temporary file was left behind: $leftovers"
+grep -q '^Usage: tarnell \[FILE\]$' "$T/help.out" || fail "--help prints no usage"
+cmp -s "$T/help.out" "$T/help-short.out" || fail "-h and --help print different texts"
+
+# The rendered PNG holds the same pixels as the driver's canvas after the same
+# edits, and names the view and the file in its texts; the SVG and the PDF,
+# opened with Qt and drawn at the canvas's size, look like that canvas.
+cat >"$T/same.drive" <<SCRIPT
+drop Form1 $data
+type Form1.Edit2 1
+type Form1.Edit3 4
+type Form1.Edit5 3
+click Form1.BitBtn2
+caption Form2
+picture $T/good.png
+picture-text Title $T/good.png
+picture-text File $T/good.png
+picture $T/good.svg
+picture $T/good.pdf
+picture $T/first.png
+key Form2 A
+overlay
+key Form2 A
+key Form2 P
+picture $T/palette.png
+SCRIPT
+"$driver" "$T/same.drive" >"$T/same.out" 2>&1 || fail "the driver failed: $(cat "$T/same.out")"
+view=$(sed -n 's/^caption Form2: //p' "$T/same.out")
+cat >"$T/same.want" <<EXPECTED
+caption Form2: $view
+picture $T/good.png: png 792 573, the canvas exactly
+picture-text Title $T/good.png: $view
+picture-text File $T/good.png: $data
+picture $T/good.svg: svg 792 573, like the canvas
+picture $T/good.pdf: pdf 792 573, like the canvas
+EXPECTED
+# A picture of another view (record 2 only) is none of these.
+head -n 6 "$T/same.out" | diff "$T/same.want" - || fail "the rendered pictures and the driver's canvas differ"
+grep -q "^picture $T/first.png: png 792 573, unlike the canvas" "$T/same.out" ||
+    fail "another view's picture: $(grep "first.png" "$T/same.out")"
+# --palette is the plot window's key P: the same pixels as the canvas after it.
+grep -qxF "picture $T/palette.png: png 792 573, the canvas exactly" "$T/same.out" ||
+    fail "--palette: $(grep "palette.png" "$T/same.out")"
+# --axes puts the overlay's numbers, those the plot window shows for the view,
+# into the picture: the SVG's texts are the label and the tick numbers.
+labels=$(sed -n 's/^overlay: on x: \(.*\) y: \(.*\)$/\1 \2/p' "$T/same.out")
+[ -n "$labels" ] || fail "--axes: the driver shows no overlay: $(grep '^overlay' "$T/same.out")"
+texts=$(tr -d '\n' <"$T/axes.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</text>$||' | tr '\n' ' ')
+[ "$texts" = "X:0 $labels " ] || fail "--axes: the SVG's texts are '$texts', the overlay's 'X:0 $labels '"
+texts=$(tr -d '\n' <"$T/good.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</text>$||' | tr '\n' ' ')
+[ "$texts" = "X:0 " ] || fail "without --axes the SVG's texts are '$texts'"
+cmp -s "$T/axes.png" "$T/good.png" && fail "--axes: the PNG shows no overlay"
+
+# `tarnell FILE` with a name that is not valid UTF-8, through the driver's own
+# start: the file is loaded.
+printf 'store\n' >"$T/store.drive"
+"$driver" --open "$T/$(printf 'caf\351').dat" "$T/store.drive" >"$T/bytes.out" 2>&1
+[ "$(cat "$T/bytes.out")" = "store: 3 100 5" ] || fail "a FILE named in bytes: $(cat "$T/bytes.out")"
+
+# Without --render and without a display: one line and status 1, not Qt's abort.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$tarnell" "$data" >"$T/nodisplay.out" 2>&1
+status=$?
+[ $status = 1 ] || fail "no display: exit status $status, expected 1"
+[ "$(wc -l <"$T/nodisplay.out")" = 1 ] && grep -q 'no display.*--render' "$T/nodisplay.out" ||
+    fail "no display: $(cat "$T/nodisplay.out")"
+# --render needs none, whatever platform the environment asks for.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tarnell" --render "$T/headless.png" "$data" \
+    >"$T/headless.out" 2>&1 || fail "--render with no display: $(cat "$T/headless.out")"
+[ -s "$T/headless.png" ] || fail "--render with no display wrote nothing"
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876 "$tarnell" >"$T/deaddisplay.out" 2>&1
+[ $? = 1 ] && grep -q 'no display' "$T/deaddisplay.out" || fail "a display nobody serves: $(cat "$T/deaddisplay.out")"
+
+[ $failures = 0 ] && echo "all command-line runs as expected"
+[ $failures = 0 ]
