@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <memory>
@@ -14,13 +17,18 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // How a load runs, and where each step lives:
 //
 //   Load                 opens the file, reads the counts (ScanInt), computes
 //                        the layout, and hands out blocks of records to threads
-//   FileText             the file's text in memory with zero slack after it
+//   BlockText            each thread reads its block of records (and a few KB
+//                        more) into memory of its own with pread; the file is
+//                        never in memory as a whole
+//   WholeText            the whole file, mapped only when a damaged record or
+//                        count reads on beyond its block (FileText)
 //   BuildRecord          one record: rows allocated one by one and filled by
 //     ReadLaidOutRow       a row exactly as the file writes it, each number
 //                          read at its column's place (wide path only)
@@ -46,8 +54,10 @@ using DataFileLayout::FirstRecordOffset;
 using DataFileLayout::GapLength;
 using DataFileLayout::RowCountOffset;
 
-// Below this size another thread costs more than it saves.
-constexpr std::int64_t MinBytesPerThread = 32 * 1024;
+// The default gives each thread at least this much of the file: below it
+// another thread costs more than it saves.
+constexpr std::int64_t MinBytesPerThread = 512 * 1024;
+constexpr unsigned MaxThreads = 256;
 constexpr std::int64_t RecordBlockBytes = 256 * 1024;
 
 // Fills the rows of one record in order, number after number. Passed by
@@ -68,11 +78,13 @@ class RowWriter {
         Out = Rows[Row];
         return false;
     }
-    // Everything the file did not supply is zero.
-    void ZeroRest()
+    // Everything the file did not supply is zero; returns `at`, where the
+    // reading stopped.
+    const char *ZeroRest(const char *at)
     {
         for (; Row < RowCount; ++Row, Column = 0)
             std::fill(Rows[Row] + Column, Rows[Row] + ColumnCount, 0.0f);
+        return at;
     }
 
   private:
@@ -84,15 +96,20 @@ class RowWriter {
 
 #if defined(TARNELL_WIDE_SCAN)
 
+// The readers of a record return where they stopped: the end of its last
+// number, or the first byte of what could not be read. Whatever decided the
+// result lies before that point or at most two bytes after it.
+
 // Number after number from p, each after its white space, as a stream reader
 // would take them.
-void ReadOneByOne(const char *p, RowWriter out, RunIndex &runs)
+const char *ReadOneByOne(const char *p, RowWriter out, RunIndex &runs)
 {
     for (;;) {
         float value;
-        p = ScanNumber(SkipSpace(p, runs), value, runs);
-        if (!p) return out.ZeroRest();
-        if (out.Put(value)) return;
+        const char *const start = SkipSpace(p, runs);
+        p = ScanNumber(start, value, runs);
+        if (!p) return out.ZeroRest(start);
+        if (out.Put(value)) return p;
     }
 }
 
@@ -102,7 +119,7 @@ void ReadOneByOne(const char *p, RowWriter out, RunIndex &runs)
 // before. A number that does not end at white space (a sign or a stray
 // character right after it) hands over to the one-by-one reading. Long runs
 // of blanks, and numbers that run far beyond their 64 bytes, are jumped over.
-void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
+const char *ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 {
     std::uint64_t spaceBefore = 1; // a number may begin right at p
     for (;;) {
@@ -117,10 +134,11 @@ void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
         const char *next = p + 64;
         while (starts) {
             float value;
-            const char *end = ScanNumber(p + __builtin_ctzll(starts), value, runs);
+            const char *const start = p + __builtin_ctzll(starts);
+            const char *end = ScanNumber(start, value, runs);
             starts &= starts - 1;
-            if (!end) return out.ZeroRest();
-            if (out.Put(value)) return;
+            if (!end) return out.ZeroRest(start);
+            if (out.Put(value)) return end;
             if (!IsSpace(*end)) return ReadOneByOne(end, out, runs);
             if (end - next >= 64) { // no later start in these 64 bytes
                 next = end;
@@ -158,14 +176,15 @@ inline bool ReadLaidOutRow(const char *p, float *row, int columnCount, RunIndex 
 
 #else
 
-void ReadRecord(const char *p, RowWriter out, RunIndex &runs)
+const char *ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 {
     for (;;) {
         if (IsSpace(*p)) p = runs.Skip<SpaceRun>(p);
         float value;
+        const char *const start = p;
         p = ScanFloatPlainly(p, value, runs);
-        if (!p) return out.ZeroRest();
-        if (out.Put(value)) return;
+        if (!p) return out.ZeroRest(start);
+        if (out.Put(value)) return p;
     }
 }
 
@@ -177,10 +196,11 @@ inline bool ReadLaidOutRow(const char *, float *, int, RunIndex &)
 
 #endif
 
-// One record: its row table and rows, read from `p` on. A number that cannot
-// be read ends the record; it and everything after it stay zero. Each row is
-// made right before it is read, while its memory is at hand.
-float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs)
+// One record: its row table and rows, read from `p` on; `stop` is where the
+// reading stopped. A number that cannot be read ends the record; it and
+// everything after it stay zero. Each row is made right before it is read,
+// while its memory is at hand.
+float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs, const char *&stop)
 {
     float **rows = new float *[rowCount];
     int built = 0;
@@ -192,10 +212,11 @@ float **BuildRecord(const char *p, int rowCount, int columnCount, RunIndex &runs
             if (!ReadLaidOutRow(p, rows[j], columnCount, runs)) {
                 for (; built < rowCount; ++built)
                     rows[built] = new float[columnCount];
-                ReadRecord(p, RowWriter(rows + j, rowCount - j, columnCount), runs);
-                break;
+                stop = ReadRecord(p, RowWriter(rows + j, rowCount - j, columnCount), runs);
+                return rows;
             }
         }
+        stop = p;
     } catch (...) { // a row, the run table, or a long number's text, could not be had
         for (int j = 0; j < built; ++j)
             delete[] rows[j];
@@ -234,6 +255,77 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
     if (failure) std::rethrow_exception(failure);
 }
 
+// A file that could not be read to the end.
+struct ReadFailure {};
+
+// The records are read block by block, each block into memory of the thread
+// that reads it: the file is never in memory as a whole. A block holds its
+// records and this much more, so that a damaged record reading on into its
+// gap or the next records is still read from the block.
+constexpr std::int64_t Margin = 4096;
+// The head of the file, where the counts are read.
+constexpr std::int64_t HeadBytes = 64 * 1024;
+
+// One stretch of the file read into memory, followed by the scanners' slack of
+// zero bytes. The memory is kept for the next stretch.
+class BlockText {
+  public:
+    void Read(int fd, std::int64_t offset, std::int64_t size, std::int64_t fileLength)
+    {
+        const std::int64_t need = size + Slack;
+        if (need > Capacity) {
+            Buffer.reset();
+            Buffer.reset(new char[std::size_t(need)]);
+            Capacity = need;
+        }
+        if (!ReadRange(fd, Buffer.get(), offset, size)) throw ReadFailure();
+        std::memset(Buffer.get() + size, 0, std::size_t(Slack));
+        End = Buffer.get() + size;
+        AtFileEnd = offset + size == fileLength;
+    }
+
+    const char *Data() const { return Buffer.get(); }
+
+    // Whether a reading that stopped at `stop` saw everything that decided it
+    // (up to two bytes beyond that point): it did unless the stretch ends
+    // before the file does and so close to that point.
+    bool Decides(const char *stop) const { return AtFileEnd || stop + 2 < End; }
+
+  private:
+    std::unique_ptr<char[]> Buffer;
+    std::int64_t Capacity = 0;
+    const char *End = nullptr;
+    bool AtFileEnd = false;
+};
+
+// The whole file, for the few records and counts that read on beyond their
+// block: mapped (no copy) the first time one does, shared by the threads.
+class WholeText {
+  public:
+    WholeText(int fd, std::int64_t length) : Fd(fd), Length(length) {}
+
+    const char *Data()
+    {
+        std::call_once(Once, [this] {
+            if (!FileText::Open(Fd, Length, Text)) throw ReadFailure();
+            Index = std::make_unique<RunIndex>(Text->Data(), Length);
+        });
+        return Text->Data();
+    }
+    RunIndex &Runs()
+    {
+        Data();
+        return *Index;
+    }
+
+  private:
+    const int Fd;
+    const std::int64_t Length;
+    std::once_flag Once;
+    std::unique_ptr<FileText> Text;
+    std::unique_ptr<RunIndex> Index;
+};
+
 class FileHandle {
   public:
     explicit FileHandle(int fd) : Fd(fd) {}
@@ -258,6 +350,19 @@ void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) no
 }
 
 } // namespace
+
+unsigned DataFile::DefaultThreads(std::int64_t length)
+{
+    if (const char *setting = std::getenv("TARNELL_THREADS")) {
+        unsigned value = 0;
+        const char *end = setting + std::strlen(setting);
+        const auto [ptr, ec] = std::from_chars(setting, end, value);
+        if (ec == std::errc() && ptr == end && value >= 1) return std::min(value, MaxThreads);
+    }
+    const std::int64_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(
+        std::clamp<std::int64_t>(length / MinBytesPerThread, 1, std::min<std::int64_t>(cores, MaxThreads)));
+}
 
 DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int columnCount)
 {
@@ -287,60 +392,89 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
     struct stat info {};
     if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     const std::int64_t length = info.st_size;
+    if (threads == 0) threads = DefaultThreads(length);
 
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = unsigned(std::clamp<std::int64_t>(length / MinBytesPerThread, 1, threads));
+    try {
+        WholeText whole(handle.Fd, length);
 
-    std::unique_ptr<FileText> file;
-    if (!FileText::Open(handle.Fd, length, file)) return false;
-    const char *const text = file->Data();
-
-    // A header field beyond the end of the file holds no integer either.
-    int rowCount = previousRowCount;
-    int columnCount = previousColumnCount;
-    if (RowCountOffset <= length) ScanInt(text + RowCountOffset, rowCount);
-    if (ColumnCountOffset <= length) ScanInt(text + ColumnCountOffset, columnCount);
-    const Layout layout = ComputeLayout(length, rowCount, columnCount);
-
-    const std::int64_t recordCount = layout.RecordCount;
-    RunIndex runs(text, length);
-    float ***records = new float **[recordCount]();
-    if (recordCount > 0) {
-        // Blocks of records handed out one by one: large enough to keep the
-        // hand-out cheap, small enough that every thread gets several.
-        const std::int64_t block =
-            std::max<std::int64_t>(1, std::min<std::int64_t>(RecordBlockBytes / layout.Stride,
-                                                             recordCount / (8 * std::int64_t(threads))));
-        threads = unsigned(std::min<std::int64_t>(threads, (recordCount + block - 1) / block));
-        std::atomic<std::int64_t> next{0};
-        std::atomic<bool> failed{false};
-        try {
-            RunParallel(threads, [&] {
-                try {
-                    for (;;) {
-                        const std::int64_t first = next.fetch_add(block, std::memory_order_relaxed);
-                        if (first >= recordCount || failed.load(std::memory_order_relaxed)) return;
-                        const std::int64_t last = std::min(first + block, recordCount);
-                        for (std::int64_t r = first; r < last; ++r)
-                            records[r] = BuildRecord(text + FirstRecordOffset + r * layout.Stride,
-                                                     layout.RowCount, layout.ColumnCount, runs);
-                    }
-                } catch (...) {
-                    failed.store(true, std::memory_order_relaxed);
-                    throw;
-                }
-            });
-        } catch (...) {
-            ReleaseRecords(records, recordCount, layout.RowCount);
-            throw;
+        // The counts, from the head of the file; a field of blanks reads on
+        // into the records, and past the head only in the whole text. A header
+        // field beyond the end of the file holds no integer either.
+        int rowCount = previousRowCount;
+        int columnCount = previousColumnCount;
+        {
+            BlockText head;
+            head.Read(handle.Fd, 0, std::min(length, HeadBytes), length);
+            for (const auto &[offset, count] :
+                 {std::pair{RowCountOffset, &rowCount}, std::pair{ColumnCountOffset, &columnCount}}) {
+                if (offset > length) continue;
+                int value = *count;
+                const char *stop = nullptr;
+                const bool read = ScanInt(head.Data() + offset, value, &stop);
+                if (!head.Decides(stop))
+                    ScanInt(whole.Data() + offset, *count);
+                else if (read)
+                    *count = value;
+            }
         }
-    }
+        const Layout layout = ComputeLayout(length, rowCount, columnCount);
+        const std::int64_t recordCount = layout.RecordCount;
+        const std::int64_t body = layout.Stride - GapLength;
 
-    SampleTable loaded;
-    loaded.RecordCount = layout.RecordCount;
-    loaded.RowCount = layout.RowCount;
-    loaded.ColumnCount = layout.ColumnCount;
-    loaded.Samples = records;
-    table = std::move(loaded);
-    return true;
+        float ***records = new float **[recordCount]();
+        if (recordCount > 0) {
+            // Blocks of records handed out one by one: large enough to keep
+            // the hand-out cheap, small enough that every thread gets several.
+            const std::int64_t block =
+                std::max<std::int64_t>(1, std::min<std::int64_t>(RecordBlockBytes / layout.Stride,
+                                                                 recordCount / (8 * std::int64_t(threads))));
+            threads = unsigned(std::min<std::int64_t>(threads, (recordCount + block - 1) / block));
+            std::atomic<std::int64_t> next{0};
+            std::atomic<bool> failed{false};
+            try {
+                RunParallel(threads, [&] {
+                    try {
+                        BlockText text;
+                        for (;;) {
+                            const std::int64_t first = next.fetch_add(block, std::memory_order_relaxed);
+                            if (first >= recordCount || failed.load(std::memory_order_relaxed)) return;
+                            const std::int64_t last = std::min(first + block, recordCount);
+                            const std::int64_t begin = FirstRecordOffset + first * layout.Stride;
+                            const std::int64_t end = std::min(
+                                length, FirstRecordOffset + (last - 1) * layout.Stride + body + Margin);
+                            text.Read(handle.Fd, begin, end - begin, length);
+                            RunIndex runs(text.Data(), end - begin);
+                            for (std::int64_t r = first; r < last; ++r) {
+                                const std::int64_t at = FirstRecordOffset + r * layout.Stride;
+                                const char *stop = nullptr;
+                                records[r] = BuildRecord(text.Data() + (at - begin), layout.RowCount,
+                                                         layout.ColumnCount, runs, stop);
+                                // Read on beyond the block: again, from the whole text.
+                                if (!text.Decides(stop))
+                                    ReadRecord(whole.Data() + at,
+                                               RowWriter(records[r], layout.RowCount, layout.ColumnCount),
+                                               whole.Runs());
+                            }
+                        }
+                    } catch (...) {
+                        failed.store(true, std::memory_order_relaxed);
+                        throw;
+                    }
+                });
+            } catch (...) {
+                ReleaseRecords(records, recordCount, layout.RowCount);
+                throw;
+            }
+        }
+
+        SampleTable loaded;
+        loaded.RecordCount = layout.RecordCount;
+        loaded.RowCount = layout.RowCount;
+        loaded.ColumnCount = layout.ColumnCount;
+        loaded.Samples = records;
+        table = std::move(loaded);
+        return true;
+    } catch (const ReadFailure &) {
+        return false;
+    }
 }

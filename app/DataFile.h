@@ -9,9 +9,10 @@
 // and 122, then records of rows at 126 + (n - 1) * stride, each record read
 // free-form, number after number.
 //
-// The file is read once into memory and its records, which sit at known
-// offsets, are parsed independently on several threads, every number
-// converted straight into its place in a freshly built table. The result
+// The records sit at known offsets, so blocks of them are read and parsed
+// independently on several threads, each block into memory of its thread,
+// every number converted straight into its place in a freshly built table.
+// The result
 // equals, bit for bit, what a stream reader that seeks to each record and
 // scans number by number gives.
 class DataFile {
@@ -37,8 +38,14 @@ class DataFile {
     // that holds no integer keeps the previous count passed in. Returns false,
     // leaving `table` untouched, when the file cannot be opened or read (no
     // such file, not a regular file, no permission, a read error).
-    // `threads` 0 means one per core. std::bad_alloc propagates with nothing
-    // leaked and `table` untouched.
+    // `threads` 0 means DefaultThreads; any other count is run as given (at
+    // most one thread per block of records). std::bad_alloc propagates with
+    // nothing leaked and `table` untouched.
+    // The thread count for a file of `length` bytes: TARNELL_THREADS when it
+    // holds a whole number from 1 on (at most 256), otherwise one thread per
+    // 512 KiB of the file, at least one and at most one per core.
+    static unsigned DefaultThreads(std::int64_t length);
+
     static bool Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
                      unsigned threads = 0);
 };

@@ -22,18 +22,20 @@ locale_t CLocale()
 
 // "%d": white space, an optional sign, at least one digit; a value beyond 32
 // bits saturates.
-bool ScanInt(const char *p, int &value)
+bool ScanInt(const char *p, int &value, const char **stop)
 {
     while (IsSpace(*p))
         ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (stop) *stop = p;
     if (!IsDigit(*p)) return false;
     std::int64_t magnitude = 0;
     const std::int64_t limit = negative ? -std::int64_t(INT_MIN) : INT_MAX;
     for (; IsDigit(*p); ++p)
         magnitude = std::min(magnitude * 10 + (*p - '0'), limit);
     value = int(negative ? -magnitude : magnitude);
+    if (stop) *stop = p;
     return true;
 }
 

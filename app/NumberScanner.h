@@ -23,8 +23,9 @@ constexpr std::int64_t Slack = 1;
 #endif
 
 // "%d": white space, an optional sign, at least one digit; a value beyond 32
-// bits saturates.
-bool ScanInt(const char *p, int &value);
+// bits saturates. `stop`, when given, is set to the first byte that decided
+// the end: the one after the digits, or the one where no digit came.
+bool ScanInt(const char *p, int &value, const char **stop = nullptr);
 
 // Any number text of the grammar, exactly as strtof rounds it.
 float ConvertSlowly(const char *begin, const char *end);

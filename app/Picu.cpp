@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "FloatRules.h"
@@ -15,6 +16,7 @@
 #include "TPlotMapping.h"
 #include "TPlotObserver.h"
 #include "TViewParameters.h"
+#include "TableReleaser.h"
 
 extern const char PicuStoredLayout[];
 
@@ -233,14 +235,17 @@ void TForm1::CreateEmptyStore()
     SyncStoreFields();
 }
 
+// The replaced or released table is freed on the releaser's thread: the
+// store is the new one (or empty) at once.
 void TForm1::ReplaceStore(SampleTable &&Table)
 {
-    store_ = std::move(Table);
+    SampleTable old = std::exchange(store_, std::move(Table));
     SyncStoreFields();
+    TableReleaser::Release(std::move(old));
 }
 
 void TForm1::ReleaseStore()
 {
-    store_.Release();
+    TableReleaser::Release(std::move(store_));
     SyncStoreFields();
 }

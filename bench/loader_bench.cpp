@@ -1,35 +1,51 @@
-// Times the whole load of a data file of about 200 MB (records of 1000 rows,
-// ColumnCount 9), from opening the file to the filled table, for the
-// straightforward reference loader and for the real loader on one thread and
-// on every core; then prints the throughputs, their ratios, the goals, and the
-// peak memory of each loader relative to the table it builds. Last, the real
-// loader on damaged files that are one long run of blanks or of digits after
-// counts of 1 and 1, where every record starts inside the run: their times
-// must grow with the length of the run, not with its square.
+// The loader as users meet it: a first load in a fresh process (the allocator
+// holds nothing yet), timed from opening the file to the store replaced, for
+// generated files of about 200 MB and 2 GB (records of 1000 rows, ColumnCount
+// 9), on one thread and on every core. Each figure comes from a process of
+// its own, three times over; printed are MB/s, the peak resident memory, the
+// store's bytes (the resident memory it adds) and its float payload, and the
+// same for a straightforward parallel std::from_chars loader written here as
+// the yardstick, and for a reload that replaces the store of a first load.
+// Then, labelled warm, repeated loads in one process (where
+// the allocator already holds the memory), the reference loader, and the
+// loader on damaged files that are one long run of blanks or digits, whose
+// times must grow with the length of the run, not with its square.
 //
-//   loader_bench [--size-mb N] [--run-mb N] [Google Benchmark flags]
+//   loader_bench [--sizes-mb 200,2000] [--run-mb N] [--no-warm] [Google Benchmark flags]
+//
+// The files are written to a scratch folder under TMPDIR (default /tmp) and
+// deleted at the end.
 
 #include "DataFile.h"
 #include "DataFileLayout.h"
 #include "ReferenceLoader.h"
+#include "TableReleaser.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
+#include <sstream>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,46 +54,60 @@ constexpr int Rows = 1000;
 constexpr int Columns = 9; // the abscissa and eight values
 constexpr std::int64_t Stride = DataFileLayout::Stride(Rows, Columns);
 
-std::string FilePath;
-std::int64_t FileSize = 0;
 unsigned Cores = 1;
 
-// Values as an instrument would write them: smooth curves whose magnitudes
-// span a few decades, with some noise; every row within its fixed width.
-bool Generate(const std::string &path, std::int64_t targetBytes)
+// ---- Files -------------------------------------------------------------------
+
+// One record of values as an instrument would write them: smooth curves whose
+// magnitudes span a few decades, with some noise; every row within its fixed
+// width. Each record has a seed of its own, so that records can be written
+// in any order.
+void AppendRecord(std::string &text, std::int64_t n)
 {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    std::vector<char> buffer(std::size_t(1) << 22);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    std::string text =
-        DataFileLayout::Header("Loader benchmark data\r\n1000 rows of 8 values per record", Rows, Columns);
-    const std::int64_t records = std::max<std::int64_t>(
-        1, (targetBytes - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride);
-    std::uint64_t state = 12345;
+    std::uint64_t state = 12345 + 0x9e3779b97f4a7c15ULL * std::uint64_t(n);
     const auto uniform = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         return double(state >> 11) * 0x1p-53;
     };
-    double values[Columns - 1];
-    for (std::int64_t n = 0; n < records; ++n) {
-        double scale[Columns], frequency[Columns];
-        for (int k = 1; k < Columns; ++k) {
-            scale[k] = std::pow(10.0, -6.0 + 6.0 * uniform());
-            frequency[k] = 0.005 + 0.05 * uniform();
-        }
-        for (int j = 0; j < Rows; ++j) {
-            const double x = 0.75 * j;
-            for (int k = 1; k < Columns; ++k)
-                values[k - 1] = scale[k] * (std::sin(frequency[k] * x + k) + 0.05 * (uniform() - 0.5));
-            DataFileLayout::AppendRow(text, x, values, Columns - 1);
-        }
-        if (n + 1 < records) text += DataFileLayout::GapLine("------------- gap --------------");
-        std::fwrite(text.data(), 1, text.size(), file);
-        text.clear();
+    double scale[Columns], frequency[Columns], values[Columns - 1];
+    for (int k = 1; k < Columns; ++k) {
+        scale[k] = std::pow(10.0, -6.0 + 6.0 * uniform());
+        frequency[k] = 0.005 + 0.05 * uniform();
     }
-    const bool ok = std::ferror(file) == 0;
-    return std::fclose(file) == 0 && ok;
+    for (int j = 0; j < Rows; ++j) {
+        const double x = 0.75 * j;
+        for (int k = 1; k < Columns; ++k)
+            values[k - 1] = scale[k] * (std::sin(frequency[k] * x + k) + 0.05 * (uniform() - 0.5));
+        DataFileLayout::AppendRow(text, x, values, Columns - 1);
+    }
+}
+
+// The records are of one length, so each thread writes its share in place.
+bool Generate(const std::string &path, std::int64_t targetBytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::int64_t records = std::max<std::int64_t>(
+        1, (targetBytes - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride);
+    const std::string header =
+        DataFileLayout::Header("Loader benchmark data\r\n1000 rows of 8 values per record", Rows, Columns);
+    std::atomic<bool> ok = pwrite(fd, header.data(), header.size(), 0) == ssize_t(header.size());
+    std::atomic<std::int64_t> next{0};
+    std::vector<std::thread> writers;
+    for (unsigned t = 0; t < Cores; ++t)
+        writers.emplace_back([&] {
+            std::string text;
+            for (std::int64_t n; (n = next.fetch_add(1)) < records;) {
+                text.clear();
+                AppendRecord(text, n);
+                if (n + 1 < records) text += DataFileLayout::GapLine("------------- gap --------------");
+                const off_t at = off_t(DataFileLayout::FirstRecordOffset + n * Stride);
+                if (pwrite(fd, text.data(), text.size(), at) != ssize_t(text.size())) ok = false;
+            }
+        });
+    for (std::thread &writer : writers)
+        writer.join();
+    return close(fd) == 0 && ok;
 }
 
 // Counts of 1 and 1, then `fill` to `runBytes`.
@@ -96,39 +126,228 @@ bool GenerateRun(const std::string &path, std::int64_t runBytes, char fill)
     return std::fclose(file) == 0 && ok;
 }
 
-// The fastest of a few loads of `path` on `threads` threads, in seconds; a
-// negative time when the load fails.
-double BestLoadSeconds(const std::string &path, unsigned threads)
+// ---- The yardstick -------------------------------------------------------------
+
+// What anyone would write in an afternoon: the file mapped, one std::thread
+// per core over equal shares of the records, white space skipped by hand and
+// each number converted with std::from_chars, into the same table of arrays.
+bool FromCharsLoad(const std::string &path, unsigned threads, SampleTable &table)
 {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        SampleTable table;
-        const auto start = std::chrono::steady_clock::now();
-        if (!DataFile::Load(path, 0, 0, table, threads)) return -1;
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        benchmark::DoNotOptimize(table.Samples);
-    }
-    return best;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    fstat(fd, &info);
+    const std::size_t length = std::size_t(info.st_size);
+    void *mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapped == MAP_FAILED) return false;
+    const char *const text = static_cast<const char *>(mapped);
+    const char *const end = text + length;
+    int rows = 0, columns = 0;
+    const char *p = text + DataFileLayout::RowCountOffset;
+    while (*p == ' ')
+        ++p;
+    std::from_chars(p, end, rows);
+    p = text + DataFileLayout::ColumnCountOffset;
+    while (*p == ' ')
+        ++p;
+    std::from_chars(p, end, columns);
+    const std::int64_t stride = DataFileLayout::Stride(rows, columns);
+    const std::int64_t records =
+        (std::int64_t(length) - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / stride;
+    float ***samples = new float **[records];
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (std::int64_t r = records * t / threads; r < records * (t + 1) / threads; ++r) {
+                const char *q = text + DataFileLayout::FirstRecordOffset + r * stride;
+                samples[r] = new float *[rows];
+                for (int j = 0; j < rows; ++j) {
+                    float *row = samples[r][j] = new float[columns]();
+                    for (int k = 0; k < columns; ++k) {
+                        while (q < end && (*q == ' ' || *q == '\r' || *q == '\n'))
+                            ++q;
+                        q = std::from_chars(q, end, row[k]).ptr;
+                    }
+                }
+            }
+        });
+    for (std::thread &worker : workers)
+        worker.join();
+    munmap(mapped, length);
+    SampleTable loaded;
+    loaded.RecordCount = int(records);
+    loaded.RowCount = rows;
+    loaded.ColumnCount = columns;
+    loaded.Samples = samples;
+    table = std::move(loaded);
+    return true;
 }
+
+// ---- One first load in a process of its own ------------------------------------
+
+long StatusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length + 1);
+    return -1;
+}
+
+struct FirstLoad {
+    double Seconds = 0;
+    double PeakMiB = 0;    // the whole process at its peak
+    double StoreMiB = 0;   // resident memory the finished store adds
+    double PayloadMiB = 0; // its floats
+    double BeforeMiB = 0;  // the process before the load
+};
+
+// The child's side: loads once, replaces an empty store with the result and
+// prints the figures. Its exit skips freeing the store, as the program does.
+int RunFirstLoad(const std::string &path, unsigned threads, const std::string &kind)
+{
+    SampleTable store; // the store the load replaces, as the main window holds it
+    // A reload replaces the store of a first load, whose arrays go to the
+    // releasing thread as the main window's replace hands them over.
+    if (kind == "reload" && !DataFile::Load(path, 0, 0, store, threads)) return 1;
+    const long before = StatusKilobytes("VmRSS:");
+    const auto start = std::chrono::steady_clock::now();
+    SampleTable loaded;
+    const bool ok = kind == "from_chars" ? FromCharsLoad(path, threads, loaded)
+                                         : DataFile::Load(path, 0, 0, loaded, threads);
+    TableReleaser::Release(std::exchange(store, std::move(loaded)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok) return 1;
+    const long after = StatusKilobytes("VmRSS:");
+    const long peak = StatusKilobytes("VmHWM:");
+    const double payload = double(store.RecordCount) * store.RowCount * store.ColumnCount * sizeof(float);
+    std::printf("%.6f %.3f %.3f %.3f %.3f\n", seconds, peak / 1024.0, (after - before) / 1024.0,
+                payload / 1048576.0, before / 1024.0);
+    std::fflush(stdout);
+    _exit(0);
+}
+
+// Starts this program afresh for one first load and reads its figures.
+bool MeasureFirstLoad(const std::string &path, unsigned threads, const std::string &kind, FirstLoad &result)
+{
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(channel[1], 1);
+        close(channel[0]);
+        close(channel[1]);
+        const std::string threadText = std::to_string(threads);
+        execl("/proc/self/exe", "loader_bench", "--first-load", path.c_str(), threadText.c_str(),
+              kind.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(channel[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, std::size_t(got));
+    close(channel[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    std::istringstream in(output);
+    in >> result.Seconds >> result.PeakMiB >> result.StoreMiB >> result.PayloadMiB >> result.BeforeMiB;
+    return bool(in);
+}
+
+struct Summary {
+    std::vector<double> Speeds; // MB/s of each run
+    FirstLoad Best;
+};
+
+Summary MeasureRuns(const std::string &path, std::int64_t size, unsigned threads, const std::string &kind,
+                    int runs)
+{
+    Summary summary;
+    for (int i = 0; i < runs; ++i) {
+        FirstLoad load;
+        if (!MeasureFirstLoad(path, threads, kind, load)) {
+            std::fprintf(stderr, "first load (%s, %u threads) failed\n", kind.c_str(), threads);
+            continue;
+        }
+        summary.Speeds.push_back(double(size) / 1e6 / load.Seconds);
+        if (summary.Speeds.size() == 1 || load.Seconds < summary.Best.Seconds) summary.Best = load;
+    }
+    std::sort(summary.Speeds.begin(), summary.Speeds.end());
+    return summary;
+}
+
+double Median(const std::vector<double> &sorted)
+{
+    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+}
+
+void PrintRow(const char *name, unsigned threads, const Summary &s)
+{
+    if (s.Speeds.empty()) {
+        std::printf("  %-10s %3u thr   failed\n", name, threads);
+        return;
+    }
+    std::printf("  %-10s %3u thr  %7.0f MB/s (runs %.0f..%.0f)  peak RSS %7.0f MiB  store %7.0f MiB  "
+                "payload %6.0f MiB  store/payload %.2f  peak/(1.15 store + 64 MiB) %.2f\n",
+                name, threads, Median(s.Speeds), s.Speeds.front(), s.Speeds.back(), s.Best.PeakMiB,
+                s.Best.StoreMiB, s.Best.PayloadMiB, s.Best.StoreMiB / s.Best.PayloadMiB,
+                s.Best.PeakMiB / (1.15 * s.Best.StoreMiB + 64));
+}
+
+const char *Verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+// The first-load table for one file, with the goals.
+void FirstLoads(const std::string &path, std::int64_t size)
+{
+    std::printf("\nfirst load in a fresh process, %.0f MB (%lld records), median of 3 runs:\n", size / 1e6,
+                (long long)((size - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride));
+    const Summary one = MeasureRuns(path, size, 1, "tarnell", 3);
+    PrintRow("tarnell", 1, one);
+    const Summary all = MeasureRuns(path, size, Cores, "tarnell", 3);
+    PrintRow("tarnell", Cores, all);
+    const Summary reload = MeasureRuns(path, size, Cores, "reload", 3);
+    PrintRow("reload", Cores, reload);
+    const Summary yardOne = MeasureRuns(path, size, 1, "from_chars", 3);
+    PrintRow("from_chars", 1, yardOne);
+    const Summary yardAll = MeasureRuns(path, size, Cores, "from_chars", 3);
+    PrintRow("from_chars", Cores, yardAll);
+    if (all.Speeds.empty() || one.Speeds.empty() || yardAll.Speeds.empty()) return;
+    const double allSpeed = Median(all.Speeds), oneSpeed = Median(one.Speeds);
+    const double ratio = allSpeed / Median(yardAll.Speeds);
+    std::printf(
+        "  goals: all cores %.0f MB/s (>= 4000: %s), %.1f x from_chars on all cores (>= 3: %s); one core "
+        "%.0f MB/s (>= 1000: %s)\n",
+        allSpeed, Verdict(allSpeed >= 4000), ratio, Verdict(ratio >= 3), oneSpeed, Verdict(oneSpeed >= 1000));
+    if (!reload.Speeds.empty())
+        std::printf(
+            "  goal: a reload on all cores (the old store freed on the releasing thread) takes %.2f x "
+            "the first load (<= 1: %s; the peak and store figures of that row include the old store)\n",
+            Median(all.Speeds) / Median(reload.Speeds), Verdict(Median(reload.Speeds) >= Median(all.Speeds)));
+    const FirstLoad &b = all.Best;
+    std::printf(
+        "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.2f x payload (<= 1.4: "
+        "%s)\n",
+        b.PeakMiB, 1.15 * b.StoreMiB + 64, Verdict(b.PeakMiB <= 1.15 * b.StoreMiB + 64),
+        b.StoreMiB / b.PayloadMiB, Verdict(b.StoreMiB <= 1.4 * b.PayloadMiB));
+}
+
+// ---- Warm loads in one process ---------------------------------------------------
+
+std::string WarmPath;
+std::int64_t WarmSize = 0;
+std::map<std::string, double> BestSeconds;
 
 struct Variant {
     std::string Name;
     std::function<bool(SampleTable &)> Load;
 };
-
-std::vector<Variant> Variants()
-{
-    return {
-        {"reference", [](SampleTable &t) { return ReferenceLoader::Load(FilePath, 0, 0, t); }},
-        {"fast/1 thread", [](SampleTable &t) { return DataFile::Load(FilePath, 0, 0, t, 1); }},
-        {"fast/" + std::to_string(Cores) + " threads",
-         [](SampleTable &t) { return DataFile::Load(FilePath, 0, 0, t, Cores); }},
-    };
-}
-
-// The fastest single load of each variant, besides the framework's mean.
-std::map<std::string, double> BestSeconds;
 
 void RunLoad(benchmark::State &state, const Variant &variant)
 {
@@ -148,177 +367,122 @@ void RunLoad(benchmark::State &state, const Variant &variant)
         table.Release();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * FileSize);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * WarmSize);
 }
 
-// Collects the mean real time per iteration of every run.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> Seconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                Seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
+// The figures mean something only if every record is read to its end and the
+// loaders agree bit for bit.
+bool SameAsReference(const std::string &path)
+{
+    SampleTable fast, reference;
+    if (!DataFile::Load(path, 0, 0, fast, Cores) || !ReferenceLoader::Load(path, 0, 0, reference))
+        return false;
+    bool same = fast.RecordCount == reference.RecordCount && fast.RowCount == Rows &&
+                fast.ColumnCount == Columns && reference.RowCount == Rows && reference.ColumnCount == Columns;
+    for (int r = 0; same && r < fast.RecordCount; ++r) {
+        same = fast.At(r, Rows - 1, 0) == float(0.75 * (Rows - 1));
+        for (int j = 0; same && j < Rows; ++j)
+            same = std::memcmp(fast.Samples[r][j], reference.Samples[r][j], sizeof(float) * Columns) == 0;
     }
-};
-
-long StatusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length + 1);
-    return -1;
+    return same;
 }
 
-struct Memory {
-    double PeakMB = 0, StoreMB = 0;
-};
-
-// Peak resident memory during one load and the size of the finished table,
-// both beyond what the process held before, measured in a child of its own.
-bool MeasureMemory(const Variant &variant, Memory &memory)
+double BestLoadSeconds(const std::string &path, unsigned threads)
 {
-    int channel[2];
-    if (pipe(channel) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const long before = StatusKilobytes("VmRSS:");
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
         SampleTable table;
-        const bool ok = variant.Load(table);
-        const Memory measured{(StatusKilobytes("VmHWM:") - before) / 1024.0,
-                              (StatusKilobytes("VmRSS:") - before) / 1024.0};
-        const bool written = ok && write(channel[1], &measured, sizeof measured) == ssize_t(sizeof measured);
-        _exit(written ? 0 : 1);
+        const auto start = std::chrono::steady_clock::now();
+        if (!DataFile::Load(path, 0, 0, table, threads)) return -1;
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(table.Samples);
     }
-    close(channel[1]);
-    const bool read = child > 0 && ::read(channel[0], &memory, sizeof memory) == ssize_t(sizeof memory);
-    close(channel[0]);
-    int status = 0;
-    if (child > 0) waitpid(child, &status, 0);
-    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return best;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    double sizeMB = 200;
+    Cores = std::max(1u, std::thread::hardware_concurrency());
+    if (argc == 5 && std::strcmp(argv[1], "--first-load") == 0)
+        return RunFirstLoad(argv[2], unsigned(std::atoi(argv[3])), argv[4]);
+
+    std::vector<double> sizes = {200, 2000};
     double runMB = 16;
+    bool warm = true;
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--size-mb") == 0 && i + 1 < argc)
-            sizeMB = std::atof(argv[++i]);
-        else if (std::strcmp(argv[i], "--run-mb") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--sizes-mb") == 0 && i + 1 < argc) {
+            sizes.clear();
+            std::istringstream list(argv[++i]);
+            for (std::string item; std::getline(list, item, ',');)
+                sizes.push_back(std::atof(item.c_str()));
+        } else if (std::strcmp(argv[i], "--run-mb") == 0 && i + 1 < argc)
             runMB = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--no-warm") == 0)
+            warm = false;
         else
             rest.push_back(argv[i]);
     }
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
 
-    Cores = std::max(1u, std::thread::hardware_concurrency());
     std::string pattern = (std::filesystem::temp_directory_path() / "tarnell-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         return 1;
     }
     const std::filesystem::path dir = pattern;
-    FilePath = (dir / "bench.dat").string();
-    if (!Generate(FilePath, std::int64_t(sizeMB * 1e6))) {
-        std::fprintf(stderr, "cannot write %s\n", FilePath.c_str());
-        return 1;
-    }
-    FileSize = std::int64_t(std::filesystem::file_size(FilePath));
-    std::printf(
-        "file: %.1f MB, %lld records of %d rows x %d numbers, %u cores\n\n", FileSize / 1e6,
-        (long long)((FileSize - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / Stride),
-        Rows, Columns, Cores);
-
-    // Memory first, while this process holds nothing from earlier loads.
-    const std::vector<Variant> variants = Variants();
-    std::vector<Memory> memory(variants.size());
-    std::vector<bool> measured(variants.size());
-    for (std::size_t i = 0; i < variants.size(); ++i)
-        measured[i] = MeasureMemory(variants[i], memory[i]);
-
-    {
-        // The figures mean something only if every record is read to its end
-        // and both loaders agree.
-        SampleTable fast, reference;
-        if (!DataFile::Load(FilePath, 0, 0, fast, Cores) ||
-            !ReferenceLoader::Load(FilePath, 0, 0, reference)) {
-            std::fprintf(stderr, "cannot load %s\n", FilePath.c_str());
-            return 1;
+    std::printf("%u cores; the default thread count for each file is %s\n", Cores,
+                std::getenv("TARNELL_THREADS") ? "TARNELL_THREADS" : "by its size");
+    int status = 0;
+    for (const double mb : sizes) {
+        const std::string path = (dir / ("bench-" + std::to_string(int(mb)) + ".dat")).string();
+        if (!Generate(path, std::int64_t(mb * 1e6))) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            status = 1;
+            break;
         }
-        bool same = fast.RecordCount == reference.RecordCount && fast.RowCount == Rows &&
-                    fast.ColumnCount == Columns && reference.RowCount == Rows &&
-                    reference.ColumnCount == Columns;
-        for (int r = 0; same && r < fast.RecordCount; ++r) {
-            same = fast.At(r, Rows - 1, 0) == float(0.75 * (Rows - 1));
-            for (int j = 0; same && j < Rows; ++j)
-                same = std::memcmp(fast.Samples[r][j], reference.Samples[r][j], sizeof(float) * Columns) == 0;
-        }
-        if (!same) {
-            std::fprintf(stderr, "the loaders disagree, or a record was not read to its end\n");
-            return 1;
-        }
-        std::printf("both loaders read every record to its end and agree bit for bit\n\n");
-    }
-    for (const Variant &variant : variants)
-        benchmark::RegisterBenchmark(variant.Name.c_str(), RunLoad, variant)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1.0);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto speed = [&](const std::string &name) {
-        const auto found = reporter.Seconds.find(name);
-        return found == reporter.Seconds.end() ? 0.0 : FileSize / 1e6 / found->second;
-    };
-    const double reference = speed(variants[0].Name);
-    const double one = speed(variants[1].Name);
-    const double all = speed(variants[2].Name);
-    const auto best = [&](const std::string &name) {
-        const auto found = BestSeconds.find(name);
-        return found == BestSeconds.end() ? 0.0 : FileSize / 1e6 / found->second;
-    };
-    std::printf(
-        "\nthroughput in MB/s, mean of the runs: reference %.0f, fast on 1 thread %.0f, on %u threads %.0f\n",
-        reference, one, Cores, all);
-    std::printf(
-        "throughput in MB/s, fastest run:      reference %.0f, fast on 1 thread %.0f, on %u threads %.0f\n",
-        best(variants[0].Name), best(variants[1].Name), Cores, best(variants[2].Name));
-    std::printf("goals, on the means:\n");
-    if (reference > 0 && one > 0 && all > 0) {
-        const double allGoal = std::min(0.7 * Cores * one, 3000.0);
-        std::printf("1 thread: %.0f MB/s (goal >= 800): %s; %.1f x the reference (goal >= 5): %s\n", one,
-                    one >= 800 ? "met" : "MISSED", one / reference, one / reference >= 5 ? "met" : "MISSED");
-        std::printf(
-            "%u threads: %.0f MB/s, %.1f x one thread, %.1f x the reference (goal >= %.0f MB/s): %s\n", Cores,
-            all, all / one, all / reference, allGoal, all >= allGoal ? "met" : "MISSED");
-    }
-    std::printf("\npeak memory beyond the process before the load (file: %.1f MB):\n", FileSize / 1e6);
-    for (std::size_t i = 0; i < variants.size(); ++i) {
-        if (!measured[i]) {
-            std::printf("  %-16s not measured\n", variants[i].Name.c_str());
+        const std::int64_t size = std::int64_t(std::filesystem::file_size(path));
+        FirstLoads(path, size);
+        if (warm && WarmPath.empty()) { // the smallest file serves the warm loads
+            WarmPath = path;
+            WarmSize = size;
             continue;
         }
-        // The reference streams the file; the real loader maps all of it.
-        const double mapped = i == 0 ? 0.0 : FileSize / 1048576.0;
-        const double ratio = (memory[i].PeakMB - mapped) / memory[i].StoreMB;
-        std::printf("  %-16s peak %7.1f MB, finished table %7.1f MB: (peak - %s) / table = %.2f%s\n",
-                    variants[i].Name.c_str(), memory[i].PeakMB, memory[i].StoreMB, i == 0 ? "0" : "file",
-                    ratio,
-                    i == 0         ? ""
-                    : ratio <= 1.3 ? " (goal <= 1.3: met)"
-                                   : " (goal <= 1.3: MISSED)");
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+
+    if (warm && !WarmPath.empty() && status == 0) {
+        if (!SameAsReference(WarmPath)) {
+            std::fprintf(stderr, "the loaders disagree, or a record was not read to its end\n");
+            status = 1;
+        } else {
+            std::printf("\n%.0f MB: the loader reads every record to its end and agrees bit for bit with the "
+                        "reference\n\nwarm: repeated loads in one process, where the allocator already holds "
+                        "the memory (not what a user meets):\n",
+                        WarmSize / 1e6);
+            const std::vector<Variant> variants = {
+                {"reference", [](SampleTable &t) { return ReferenceLoader::Load(WarmPath, 0, 0, t); }},
+                {"warm/1 thread", [](SampleTable &t) { return DataFile::Load(WarmPath, 0, 0, t, 1); }},
+                {"warm/" + std::to_string(Cores) + " threads",
+                 [](SampleTable &t) { return DataFile::Load(WarmPath, 0, 0, t, Cores); }},
+            };
+            for (const Variant &variant : variants)
+                benchmark::RegisterBenchmark(variant.Name.c_str(), RunLoad, variant)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->MinTime(1.0);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+            std::printf("warm, fastest run in MB/s:");
+            for (const Variant &variant : variants)
+                std::printf("  %s %.0f", variant.Name.c_str(), WarmSize / 1e6 / BestSeconds[variant.Name]);
+            std::printf("\n");
+        }
     }
 
     // A quarter of the run and the whole of it: a linear loader takes about
@@ -339,5 +503,5 @@ int main(int argc, char **argv)
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    return 0;
+    return status;
 }

@@ -12,7 +12,7 @@ set -eu
 
 cd "$(dirname "$0")/.."
 
-packages="cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-image-formats-plugin-pdf qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libbenchmark-dev \
+packages="cmake g++ make pkg-config qt6-base-dev qt6-svg-dev qt6-image-formats-plugin-pdf qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev \
 fonts-wqy-microhei xvfb x11-apps imagemagick openbox xdotool clang clang-format libclang-rt-14-dev locales"
 
 missing=""

@@ -23,6 +23,10 @@ void TListBox::CreatePeer(TForm *Form)
     auto *list = new QListWidget(Form->Peer()->Widget);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setFocusPolicy(Qt::NoFocus);
+    // Every line is one swatch and one line of text: with sizes taken as
+    // uniform a line added costs the same however long the list is, where
+    // measuring every line on each layout would make a long list quadratic.
+    list->setUniformItemSizes(true);
     AttachPeer(Form, std::make_unique<TWidgetPeer>(list, false));
 }
 

@@ -6,9 +6,9 @@
 // files here are small, so that is work growing faster than the file.
 //
 // The first bytes of the header text, which the loaders never interpret, steer
-// the run: the thread count, whether the file is blown up past the size where
-// the loader splits the work, and the previous counts for a header that holds
-// no integer.
+// the run: the thread count, whether the file is blown up to many blocks of
+// records per thread, and the previous counts for a header that holds no
+// integer.
 
 #include "DataFile.h"
 #include "NumberText.h"
@@ -57,9 +57,11 @@ void RemoveTempFile()
         }                                                                                                    \
     } while (0)
 
-// The loader splits the work only from this many bytes per thread on; the
-// blown-up files reach it.
-constexpr std::size_t BytesPerThread = 32 * 1024;
+// A blown-up file holds this many bytes per thread it asks for: many blocks
+// of records for each, and small enough to keep such runs cheap. The replay
+// of saved findings asks for more (TARNELL_FUZZ_BYTES_PER_THREAD), so that
+// work growing with the square of the file stands out against the time limit.
+std::size_t BytesPerThread = 8 * 1024;
 constexpr std::size_t FirstRecord = 126;
 
 // Even the largest file here takes the fast loader milliseconds, sanitizers and
@@ -102,15 +104,17 @@ int Int32(const std::string &input, std::size_t i)
 
 Control ReadControl(const std::string &input)
 {
-    static const unsigned threadChoices[] = {1, 2, 3, 4, 8};
     Control control;
-    control.Threads = threadChoices[Byte(input, 0) % 5];
-    // Only a file with a record area can be blown up, and only to a few
-    // threads' worth: such a run costs as much as a hundred small ones.
-    control.BlowUp = input.size() > FirstRecord && Byte(input, 1) % 8 == 0;
+    // One input in sixteen asks for two to four threads: the loader runs as many
+    // as it is told, whatever the file's size. The rest take the one-thread
+    // path, which is most of what there is to find and many times cheaper.
+    if (Byte(input, 0) % 16 == 0) control.Threads = 2 + Byte(input, 0) / 16 % 3;
+    // Only a file with a record area can be blown up, and only one input in
+    // 64: such a run costs as much as a hundred small ones.
+    control.BlowUp = input.size() > FirstRecord && Byte(input, 1) % 64 == 0;
     if (control.BlowUp) {
         control.Threads = 2 + Byte(input, 0) % 3;
-        control.BlownUpLength = control.Threads * BytesPerThread + Byte(input, 2) * 256u;
+        control.BlownUpLength = control.Threads * BytesPerThread + Byte(input, 2) * (BytesPerThread / 128);
     }
     switch (Byte(input, 3) % 4) {
     case 0: // small, including zero and negatives
@@ -306,6 +310,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     TempPath = String(dir) + "/tarnell-loader-fuzz-" + std::to_string(getpid()) + ".dat";
     std::atexit(RemoveTempFile);
     if (const char *limit = std::getenv("TARNELL_FUZZ_LOAD_SECONDS")) LoadSecondsLimit = std::atof(limit);
+    if (const char *bytes = std::getenv("TARNELL_FUZZ_BYTES_PER_THREAD"))
+        BytesPerThread = std::clamp<std::size_t>(std::strtoull(bytes, nullptr, 10), 1024, 1 << 20);
     return 0;
 }
 

@@ -81,7 +81,7 @@ for target in $targets; do
     failed=0
     for input in "${regressions[@]}"; do
         replay_log=$build_dir/fuzz-$target-regression-$(basename "$input").log
-        if "$binary" "$input" >"$replay_log" 2>&1; then
+        if TARNELL_FUZZ_BYTES_PER_THREAD=32768 "$binary" "$input" >"$replay_log" 2>&1; then
             rm -f "$replay_log"
         else
             echo "$target: regression input $(basename "$input") fails:" >&2

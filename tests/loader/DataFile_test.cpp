@@ -565,6 +565,8 @@ TEST_F(DataFileTest, RecordsStartingInLongRunsLoadAsTheReferenceDoes)
         {"60 KB of zeros in an exponent", Header(1, 1) + "2.5e-" + std::string(60000, '0') + "39"},
         {"blanks, then a long number",
          Header(1, 1) + std::string(30000, ' ') + "-" + digits(30000) + "e-29990"},
+        {"blank count fields, then 70 KB of blanks before both counts",
+         DataFileLayout::HeaderText("Test data") + std::string(70000, ' ') + "1\r\n" + digits(70000)},
         {"patchwork of runs, one number per record", Header(1, 1) + patchwork(100000)},
         {"patchwork of runs, six numbers per record", Header(2, 3) + patchwork(100000)},
     };
@@ -581,6 +583,92 @@ TEST_F(DataFileTest, RecordsStartingInLongRunsLoadAsTheReferenceDoes)
             ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, threads));
             EXPECT_TRUE(SameTable(reference, fast));
         }
+    }
+}
+
+// The records are read block by block, a few KB beyond each block's last
+// record included: damaged records near a block's end that read on further
+// (blank runs, digit runs, shifted rows) must read on from the whole file,
+// as the reference does. The files hold enough records for eight blocks per
+// thread; runs of 1 to 20 KB land anywhere.
+TEST_F(DataFileTest, RecordsReadingOnBeyondTheirBlockLoadAsTheReferenceDoes)
+{
+    std::mt19937_64 random(515);
+    int index = 0;
+    for (const int columns : {2, 5}) {
+        std::string bytes = RandomFile(random, columns == 2 ? 6000 : 1500, 1, columns);
+        for (int variant = 0; variant < 6; ++variant) {
+            std::string damaged = bytes;
+            for (int e = 0; e < 12; ++e) {
+                const std::size_t at =
+                    std::size_t(DataFileLayout::FirstRecordOffset) + random() % (damaged.size() - 200);
+                const std::size_t length = 1000 + random() % 20000;
+                switch (random() % 4) {
+                case 0:
+                    damaged.insert(at, std::string(length, ' '));
+                    break;
+                case 1:
+                    damaged.insert(at, std::string(length, random() % 2 ? '7' : '0'));
+                    break;
+                case 2:
+                    damaged.replace(at, std::min(length, damaged.size() - at), std::string(length, '\n'));
+                    break;
+                default:
+                    damaged.erase(at, 1 + random() % 40); // every later record off its offset
+                    break;
+                }
+            }
+            const std::string path = Write("block" + std::to_string(index++) + ".dat", damaged);
+            SCOPED_TRACE(path);
+            SampleTable reference;
+            ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
+            for (unsigned threads : {1u, 2u, 3u, 5u}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                SampleTable fast;
+                ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, threads));
+                ASSERT_TRUE(SameTable(reference, fast));
+            }
+        }
+    }
+}
+
+// TARNELL_THREADS, when it holds a whole number, sets the default thread
+// count; otherwise the file's size does, from one thread on.
+TEST(DataFileThreads, DefaultFollowsTheSettingOrTheFileSize)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    struct ThreadCase {
+        const char *Setting; // nullptr: unset
+        std::int64_t Length;
+        unsigned Threads;
+    };
+    const ThreadCase cases[] = {
+        {nullptr, 0, 1},
+        {nullptr, 20000, 1},
+        {nullptr, std::int64_t(1) << 40, cores},
+        {"3", 20000, 3},
+        {"1", std::int64_t(1) << 40, 1},
+        {"100000", 20000, 256},
+        {"0", 20000, 1},
+        {"-2", 20000, 1},
+        {"4x", 20000, 1},
+        {"", std::int64_t(1) << 40, cores},
+    };
+    for (const ThreadCase &c : cases) {
+        if (c.Setting)
+            setenv("TARNELL_THREADS", c.Setting, 1);
+        else
+            unsetenv("TARNELL_THREADS");
+        EXPECT_EQ(DataFile::DefaultThreads(c.Length), c.Threads)
+            << "TARNELL_THREADS " << (c.Setting ? c.Setting : "unset") << ", " << c.Length << " bytes";
+    }
+    unsetenv("TARNELL_THREADS");
+    // More bytes never mean fewer threads.
+    unsigned previous = 1;
+    for (std::int64_t length = 1; length < std::int64_t(1) << 36; length *= 3) {
+        const unsigned threads = DataFile::DefaultThreads(length);
+        EXPECT_GE(threads, previous) << length << " bytes";
+        previous = threads;
     }
 }
 
@@ -640,7 +728,7 @@ TEST_F(DataFileTest, LongNumbersRoundAsTheirExactValues)
 
 // ---- Out of memory -----------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool UnderSanitizer = true;
 #else
 constexpr bool UnderSanitizer = false;
