@@ -64,7 +64,8 @@ test)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" \
+        -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
     portable_scan
@@ -72,7 +73,8 @@ test)
     FUZZ_BUILD_DIR=build-fuzz tests/fuzz/run-fuzzers.sh 60
     ;;
 harden)
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g" \
+        -DTARNELL_SANITIZE=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-sanitize -j "$jobs"
     tests/monkey/run-monkey.sh build-sanitize/tools/tarnell-drive build-sanitize/tools/tarnell-monkey 1-20 5000
     thread_checks
