@@ -236,7 +236,7 @@ void PrintRow(const char *name, unsigned threads, const Summary &s)
         return;
     }
     std::printf("  %-42s %3u thr  %7.0f MB/s (runs %.0f..%.0f)  peak RSS %7.0f MiB  store %7.0f MiB  "
-                "payload %6.0f MiB  store/payload %.2f  peak/(1.15 store + 64 MiB) %.2f\n",
+                "payload %6.0f MiB  store/payload %.3f  peak/(1.15 store + 64 MiB) %.2f\n",
                 name, threads, Median(s.Speeds), s.Speeds.front(), s.Speeds.back(), s.Best.PeakMiB,
                 s.Best.StoreMiB, s.Best.PayloadMiB, s.Best.StoreMiB / s.Best.PayloadMiB,
                 s.Best.PeakMiB / (1.15 * s.Best.StoreMiB + 64));
@@ -289,7 +289,7 @@ void FirstLoads(const std::string &path, std::int64_t size)
             Median(all.Speeds) / Median(reload.Speeds), Verdict(Median(reload.Speeds) >= Median(all.Speeds)));
     const FirstLoad &b = all.Best;
     std::printf(
-        "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.2f x payload (<= 1.4: "
+        "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.3f x payload (<= 1.4: "
         "%s)\n",
         b.PeakMiB, 1.15 * b.StoreMiB + 64, Verdict(b.PeakMiB <= 1.15 * b.StoreMiB + 64),
         b.StoreMiB / b.PayloadMiB, Verdict(b.StoreMiB <= 1.4 * b.PayloadMiB));
