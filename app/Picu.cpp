@@ -130,11 +130,11 @@ void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, c
         std::size_t mapped = 0;
         std::exception_ptr failure;
         try {
-            for (; row < rowCount && mapped < block.size() && !ended; ++row)
-                ended = mapping.Map(rows[row][0], rows[row][column], block[mapped++]);
+            const std::size_t count = std::min(block.size(), std::size_t(rowCount - row));
+            ended = mapping.Map(rows + row, column, count, block.data(), mapped);
+            row += int(mapped);
         } catch (...) {
-            // The point that failed holds nothing.
-            --mapped;
+            // Mapped leaves out the point that failed.
             failure = std::current_exception();
         }
         if (mapped > 0) {

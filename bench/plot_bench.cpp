@@ -149,8 +149,9 @@ void BM_RasterBatch(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
 
-// The mapping alone, from the store, for the same points.
-void BM_MappingAlone(benchmark::State &state)
+// The mapping alone, from the store, for the same points, on the vector unit
+// the pass chooses (or on SSE2, which every x86-64 processor has).
+void MapAlone(benchmark::State &state, bool sse2)
 {
     StartProgram();
     TViewParameters view;
@@ -160,13 +161,27 @@ void BM_MappingAlone(benchmark::State &state)
     for (auto _ : state) {
         for (int r = 0; r < state.range(0); ++r)
             for (int k = 1; k < Columns; ++k) {
-                float *const *rows = Form1->Samples[r];
-                for (int j = 0; j < Rows; ++j)
-                    mapping.Map(rows[j][0], rows[j][k], block[std::size_t(j)]);
+                std::size_t mapped = 0;
+                if (sse2)
+                    mapping.Map(TPlotMapping::TUnit::Sse2, Form1->Samples[r], k, Rows, block.data(), mapped);
+                else
+                    mapping.Map(Form1->Samples[r], k, Rows, block.data(), mapped);
                 benchmark::DoNotOptimize(block.data());
             }
     }
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
+    state.counters["one-point share"] =
+        double(mapping.OnePointMaps()) / double(state.iterations() * PointsOf(state));
+}
+
+void BM_MappingAlone(benchmark::State &state)
+{
+    MapAlone(state, false);
+}
+
+void BM_MappingAloneSse2(benchmark::State &state)
+{
+    MapAlone(state, true);
 }
 
 // What a pass of 1 M points spends yielding: one message processing per curve.
@@ -187,6 +202,7 @@ BENCHMARK(BM_PlotPass)->Apply(Sizes);
 BENCHMARK(BM_RasterAlone)->Apply(Sizes);
 BENCHMARK(BM_RasterBatch)->Apply(Sizes);
 BENCHMARK(BM_MappingAlone)->Apply(Sizes);
+BENCHMARK(BM_MappingAloneSse2)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
 
 // The console report, and each run's time kept for the summary.

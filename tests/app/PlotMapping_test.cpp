@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Exception.h"
 #include "TPlotMapping.h"
@@ -101,6 +103,25 @@ class TSamples {
             s.Value = static_cast<float>((500 - Target() + Int(-2, 2) * 0.25L) / 300000.0L);
             break;
         }
+        case 4: { // rounding in double across a pixel edge that extended precision keeps
+            // A start a few ulps of the sample beside it, so that the
+            // difference rounds in double, and the sums land a hair (2^-50 to
+            // 2^-64) off a whole pixel near 1 to 5, where the sum's last place
+            // is finer than the rounding before it.
+            const auto hair = [&] { return (Int(0, 1) ? -1 : 1) * std::ldexp(1.0L, -Int(50, 64)); };
+            s.View.XZoom = Real(1, 2);
+            s.View.YZoom = Real(1, 2);
+            const long double column = (Int(0, 1) ? -1 : 1) * Int(1, 5) - 10.0L;
+            s.X = static_cast<float>(column / s.View.XZoom);
+            s.View.XStart = static_cast<float>(
+                (static_cast<long double>(s.X) * s.View.XZoom - column - hair()) / s.View.XZoom);
+            const long double row = 500.0L - (Int(0, 1) ? -1 : 1) * Int(1, 5);
+            s.Value = static_cast<float>(row / s.View.YZoom / 300000.0L);
+            const float y = StoreSingle(static_cast<long double>(s.Value) * 3.0L * 100000.0L);
+            s.View.YStart = static_cast<float>((static_cast<long double>(y) * s.View.YZoom - row - hair()) /
+                                               s.View.YZoom);
+            break;
+        }
         default: // any bits, NaN and infinities included
             s.View.XStart = AnyFloat();
             s.View.YStart = AnyFloat();
@@ -146,8 +167,9 @@ class TSamples {
 
 TEST(PlotMapping, EveryCoordinateAsIfTruncatedOnItsOwn)
 {
-    const char *const kinds[] = {"on the canvas", "beside an edge", "beside an edge, quarter grid",
-                                 "a hair off whole pixels", "any bits"};
+    const char *const kinds[] = {
+        "on the canvas",           "beside an edge",          "beside an edge, quarter grid",
+        "a hair off whole pixels", "rounding across an edge", "any bits"};
     TSamples samples(20261224);
     for (int kind = 0; kind < int(std::size(kinds)); ++kind) {
         SCOPED_TRACE(kinds[kind]);
@@ -179,8 +201,105 @@ TEST(PlotMapping, EveryCoordinateAsIfTruncatedOnItsOwn)
                                       << s.View.XZoom << ", y " << s.View.YStart << " * " << s.View.YZoom;
             ASSERT_EQ(stop, expected.Stop);
         }
-        if (kind < 4) {
+        if (kind < 5) {
             EXPECT_GT(unlike, 100) << "too few samples where the corners cannot be derived";
+        }
+    }
+}
+
+// A block beside a sample: its neighbours a few ulps away on either axis,
+// with now and then a point at the right-hand limit, one that does not scale
+// or one that is not a number.
+std::vector<std::vector<float>> BlockAround(const TSample &s, std::mt19937_64 &random)
+{
+    const auto in = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(random); };
+    const auto ulps = [&](float v, int n) {
+        for (; n > 0; --n)
+            v = std::nextafter(v, INFINITY);
+        for (; n < 0; ++n)
+            v = std::nextafter(v, -INFINITY);
+        return v;
+    };
+    std::vector<std::vector<float>> rows(std::size_t(in(1, 11)));
+    for (std::vector<float> &row : rows) {
+        float x = ulps(s.X, in(-3, 3)), value = ulps(s.Value, in(-3, 3));
+        switch (in(0, 15)) {
+        case 0: // the limit, dx = 750 give or take a few ulps
+            x = ulps(static_cast<float>(s.View.XStart + 750.0L / s.View.XZoom), in(-2, 2));
+            break;
+        case 1:
+            value = in(0, 1) ? 2e33f : -3e38f;
+            break;
+        case 4: // at the edge of the float range once scaled
+            value = (in(0, 1) ? 1 : -1) * ulps(static_cast<float>(FLT_MAX / 300000.0L), in(-3, 3));
+            break;
+        case 2:
+            value = in(0, 1) ? NAN : INFINITY;
+            break;
+        case 3:
+            x = in(0, 1) ? NAN : -INFINITY;
+            break;
+        }
+        row = {x, -1.0f, value};
+    }
+    return rows;
+}
+
+TEST(PlotMapping, BlocksAsOnePointAfterTheOther)
+{
+    using TUnit = TPlotMapping::TUnit;
+    std::vector<TUnit> units{TUnit::OnePoint, TUnit::Sse2};
+    if (TPlotMapping::HasAvx2()) units.push_back(TUnit::Avx2);
+    for (const TUnit unit : units) {
+        SCOPED_TRACE(unit == TUnit::Avx2 ? "avx2" : unit == TUnit::Sse2 ? "sse2" : "one point");
+        TSamples samples(424242);
+        std::mt19937_64 random(7);
+        std::size_t onePoint = 0, points = 0;
+        for (int kind = 0; kind < 6; ++kind)
+            for (int i = 0; i < 60000; ++i) {
+                const TSample s = samples.Next(kind);
+                const std::vector<std::vector<float>> rows = BlockAround(s, random);
+                std::vector<const float *> pointers;
+                for (const std::vector<float> &row : rows)
+                    pointers.push_back(row.data());
+                // The reference, point after point, up to the limit or a failure.
+                std::vector<TReference> expected;
+                bool overflows = false;
+                for (const std::vector<float> &row : rows) {
+                    try {
+                        expected.push_back(ReferenceMap(row[0], row[2], s.View));
+                    } catch (const EOverflow &) {
+                        overflows = true;
+                        break;
+                    }
+                    if (expected.back().Stop) break;
+                }
+                const TPlotMapping mapping(s.View);
+                std::vector<TCanvas::TMarkedPoint> got(rows.size());
+                std::size_t mapped = 99;
+                bool stop = false, raised = false;
+                try {
+                    stop = mapping.Map(unit, pointers.data(), 2, rows.size(), got.data(), mapped);
+                } catch (const EOverflow &) {
+                    raised = true;
+                }
+                ASSERT_EQ(raised, overflows) << "kind " << kind << ", sample " << i;
+                ASSERT_EQ(mapped, expected.size()) << "kind " << kind << ", sample " << i;
+                if (!raised) {
+                    ASSERT_EQ(stop, !expected.empty() && expected.back().Stop);
+                }
+                for (std::size_t j = 0; j < mapped; ++j)
+                    ASSERT_TRUE(Same(got[j], expected[j].Point))
+                        << Text(got[j]) << " for " << Text(expected[j].Point) << ": " << std::hexfloat << "x "
+                        << rows[j][0] << ", value " << rows[j][2] << ", view x " << s.View.XStart << " * "
+                        << s.View.XZoom << ", y " << s.View.YStart << " * " << s.View.YZoom;
+                points += mapped;
+                onePoint = mapping.OnePointMaps() + onePoint;
+            }
+        // The blocks sit beside edges on purpose, so both paths must have run.
+        if (unit != TUnit::OnePoint) {
+            EXPECT_GT(onePoint, points / 50);
+            EXPECT_LT(onePoint, points);
         }
     }
 }
