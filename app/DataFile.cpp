@@ -162,16 +162,15 @@ inline bool ReadLaidOutRow(const char *p, float *row, int columnCount, RunIndex 
     const unsigned lead =
         unsigned(__builtin_ctz(~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)))));
     if (lead > 6) return false;
-    float value;
-    const char *end = ScanNumber(p + lead, value, runs);
+    // Numbers go straight into the row: when the row turns out to be laid out
+    // otherwise, the general reading writes all of it again.
+    const char *end = ScanNumber(p + lead, row[0], runs);
     const char *field = p + 7;
     if (end != field) return false;
-    row[0] = value;
     for (int k = 1; k < columnCount; ++k, field += 12) {
         if (!IsSpace(field[0])) return false;
-        end = ScanNumber(field + 2 - !IsSpace(field[1]), value, runs);
+        end = ScanNumber(field + 2 - !IsSpace(field[1]), row[k], runs);
         if (end != field + 12) return false;
-        row[k] = value;
     }
     return IsSpace(field[0]) && IsSpace(field[1]);
 }
