@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -160,16 +162,15 @@ inline bool ReadLaidOutRow(const char *p, float *row, int columnCount, RunIndex 
     const unsigned lead =
         unsigned(__builtin_ctz(~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)))));
     if (lead > 6) return false;
-    float value;
-    const char *end = ScanNumber(p + lead, value, runs);
+    // Numbers go straight into the row: when the row turns out to be laid out
+    // otherwise, the general reading writes all of it again.
+    const char *end = ScanNumber(p + lead, row[0], runs);
     const char *field = p + 7;
     if (end != field) return false;
-    row[0] = value;
     for (int k = 1; k < columnCount; ++k, field += 12) {
         if (!IsSpace(field[0])) return false;
-        end = ScanNumber(field + 2 - !IsSpace(field[1]), value, runs);
+        end = ScanNumber(field + 2 - !IsSpace(field[1]), row[k], runs);
         if (end != field + 12) return false;
-        row[k] = value;
     }
     return IsSpace(field[0]) && IsSpace(field[1]);
 }
@@ -267,24 +268,34 @@ constexpr std::int64_t Margin = 4096;
 constexpr std::int64_t HeadBytes = 64 * 1024;
 
 // One stretch of the file read into memory, followed by the scanners' slack of
-// zero bytes. The memory is kept for the next stretch.
+// zero bytes. The memory is kept for the next stretch, and mapped of its own:
+// an allocator would keep its pages resident after the load, a few hundred
+// KiB for every thread.
 class BlockText {
   public:
+    BlockText() = default;
+    BlockText(const BlockText &) = delete;
+    BlockText &operator=(const BlockText &) = delete;
+    ~BlockText() { Unmap(); }
+
     void Read(int fd, std::int64_t offset, std::int64_t size, std::int64_t fileLength)
     {
         const std::int64_t need = size + Slack;
         if (need > Capacity) {
-            Buffer.reset();
-            Buffer.reset(new char[std::size_t(need)]);
+            Unmap();
+            void *mapped =
+                mmap(nullptr, std::size_t(need), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            Buffer = static_cast<char *>(mapped);
             Capacity = need;
         }
-        if (!ReadRange(fd, Buffer.get(), offset, size)) throw ReadFailure();
-        std::memset(Buffer.get() + size, 0, std::size_t(Slack));
-        End = Buffer.get() + size;
+        if (!ReadRange(fd, Buffer, offset, size)) throw ReadFailure();
+        std::memset(Buffer + size, 0, std::size_t(Slack));
+        End = Buffer + size;
         AtFileEnd = offset + size == fileLength;
     }
 
-    const char *Data() const { return Buffer.get(); }
+    const char *Data() const { return Buffer; }
 
     // Whether a reading that stopped at `stop` saw everything that decided it
     // (up to two bytes beyond that point): it did unless the stretch ends
@@ -292,7 +303,14 @@ class BlockText {
     bool Decides(const char *stop) const { return AtFileEnd || stop + 2 < End; }
 
   private:
-    std::unique_ptr<char[]> Buffer;
+    void Unmap()
+    {
+        if (Buffer) munmap(Buffer, std::size_t(Capacity));
+        Buffer = nullptr;
+        Capacity = 0;
+    }
+
+    char *Buffer = nullptr;
     std::int64_t Capacity = 0;
     const char *End = nullptr;
     bool AtFileEnd = false;

@@ -18,6 +18,7 @@
 
 #include "DataFile.h"
 #include "DataFileLayout.h"
+#include "FromCharsLoader.h"
 #include "ReferenceLoader.h"
 #include "TableReleaser.h"
 
@@ -44,6 +45,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ constexpr int Columns = 9; // the abscissa and eight values
 constexpr std::int64_t Stride = DataFileLayout::Stride(Rows, Columns);
 
 unsigned Cores = 1;
+// The yardstick built without the program's allocator, beside this program.
+std::string YardstickPath;
 
 // ---- Files -------------------------------------------------------------------
 
@@ -126,75 +130,7 @@ bool GenerateRun(const std::string &path, std::int64_t runBytes, char fill)
     return std::fclose(file) == 0 && ok;
 }
 
-// ---- The yardstick -------------------------------------------------------------
-
-// What anyone would write in an afternoon: the file mapped, one std::thread
-// per core over equal shares of the records, white space skipped by hand and
-// each number converted with std::from_chars, into the same table of arrays.
-bool FromCharsLoad(const std::string &path, unsigned threads, SampleTable &table)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    fstat(fd, &info);
-    const std::size_t length = std::size_t(info.st_size);
-    void *mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-    close(fd);
-    if (mapped == MAP_FAILED) return false;
-    const char *const text = static_cast<const char *>(mapped);
-    const char *const end = text + length;
-    int rows = 0, columns = 0;
-    const char *p = text + DataFileLayout::RowCountOffset;
-    while (*p == ' ')
-        ++p;
-    std::from_chars(p, end, rows);
-    p = text + DataFileLayout::ColumnCountOffset;
-    while (*p == ' ')
-        ++p;
-    std::from_chars(p, end, columns);
-    const std::int64_t stride = DataFileLayout::Stride(rows, columns);
-    const std::int64_t records =
-        (std::int64_t(length) - DataFileLayout::FirstRecordOffset + DataFileLayout::GapLength) / stride;
-    float ***samples = new float **[records];
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            for (std::int64_t r = records * t / threads; r < records * (t + 1) / threads; ++r) {
-                const char *q = text + DataFileLayout::FirstRecordOffset + r * stride;
-                samples[r] = new float *[rows];
-                for (int j = 0; j < rows; ++j) {
-                    float *row = samples[r][j] = new float[columns]();
-                    for (int k = 0; k < columns; ++k) {
-                        while (q < end && (*q == ' ' || *q == '\r' || *q == '\n'))
-                            ++q;
-                        q = std::from_chars(q, end, row[k]).ptr;
-                    }
-                }
-            }
-        });
-    for (std::thread &worker : workers)
-        worker.join();
-    munmap(mapped, length);
-    SampleTable loaded;
-    loaded.RecordCount = int(records);
-    loaded.RowCount = rows;
-    loaded.ColumnCount = columns;
-    loaded.Samples = samples;
-    table = std::move(loaded);
-    return true;
-}
-
 // ---- One first load in a process of its own ------------------------------------
-
-long StatusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length + 1);
-    return -1;
-}
 
 struct FirstLoad {
     double Seconds = 0;
@@ -212,20 +148,24 @@ int RunFirstLoad(const std::string &path, unsigned threads, const std::string &k
     // A reload replaces the store of a first load, whose arrays go to the
     // releasing thread as the main window's replace hands them over.
     if (kind == "reload" && !DataFile::Load(path, 0, 0, store, threads)) return 1;
-    const long before = StatusKilobytes("VmRSS:");
+    const long before = FromCharsLoader::StatusKilobytes("VmRSS:");
     const auto start = std::chrono::steady_clock::now();
     SampleTable loaded;
-    const bool ok = kind == "from_chars" ? FromCharsLoad(path, threads, loaded)
-                                         : DataFile::Load(path, 0, 0, loaded, threads);
+    bool ok = false;
+    if (kind == "from_chars") {
+        FromCharsLoader::Table table;
+        ok = FromCharsLoader::Load(path, threads, table);
+        loaded.RecordCount = table.RecordCount;
+        loaded.RowCount = table.RowCount;
+        loaded.ColumnCount = table.ColumnCount;
+        loaded.Samples = table.Samples;
+    } else
+        ok = DataFile::Load(path, 0, 0, loaded, threads);
     TableReleaser::Release(std::exchange(store, std::move(loaded)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!ok) return 1;
-    const long after = StatusKilobytes("VmRSS:");
-    const long peak = StatusKilobytes("VmHWM:");
-    const double payload = double(store.RecordCount) * store.RowCount * store.ColumnCount * sizeof(float);
-    std::printf("%.6f %.3f %.3f %.3f %.3f\n", seconds, peak / 1024.0, (after - before) / 1024.0,
-                payload / 1048576.0, before / 1024.0);
-    std::fflush(stdout);
+    FromCharsLoader::PrintFigures(
+        seconds, before, double(store.RecordCount) * store.RowCount * store.ColumnCount * sizeof(float));
     _exit(0);
 }
 
@@ -240,8 +180,12 @@ bool MeasureFirstLoad(const std::string &path, unsigned threads, const std::stri
         close(channel[0]);
         close(channel[1]);
         const std::string threadText = std::to_string(threads);
-        execl("/proc/self/exe", "loader_bench", "--first-load", path.c_str(), threadText.c_str(),
-              kind.c_str(), static_cast<char *>(nullptr));
+        if (kind == "from_chars/system")
+            execl(YardstickPath.c_str(), "loader_yardstick", path.c_str(), threadText.c_str(),
+                  static_cast<char *>(nullptr));
+        else
+            execl("/proc/self/exe", "loader_bench", "--first-load", path.c_str(), threadText.c_str(),
+                  kind.c_str(), static_cast<char *>(nullptr));
         _exit(127);
     }
     close(channel[1]);
@@ -288,11 +232,11 @@ double Median(const std::vector<double> &sorted)
 void PrintRow(const char *name, unsigned threads, const Summary &s)
 {
     if (s.Speeds.empty()) {
-        std::printf("  %-10s %3u thr   failed\n", name, threads);
+        std::printf("  %-42s %3u thr   failed\n", name, threads);
         return;
     }
-    std::printf("  %-10s %3u thr  %7.0f MB/s (runs %.0f..%.0f)  peak RSS %7.0f MiB  store %7.0f MiB  "
-                "payload %6.0f MiB  store/payload %.2f  peak/(1.15 store + 64 MiB) %.2f\n",
+    std::printf("  %-42s %3u thr  %7.0f MB/s (runs %.0f..%.0f)  peak RSS %7.0f MiB  store %7.0f MiB  "
+                "payload %6.0f MiB  store/payload %.3f  peak/(1.15 store + 64 MiB) %.2f\n",
                 name, threads, Median(s.Speeds), s.Speeds.front(), s.Speeds.back(), s.Best.PeakMiB,
                 s.Best.StoreMiB, s.Best.PayloadMiB, s.Best.StoreMiB / s.Best.PayloadMiB,
                 s.Best.PeakMiB / (1.15 * s.Best.StoreMiB + 64));
@@ -313,18 +257,31 @@ void FirstLoads(const std::string &path, std::int64_t size)
     const Summary all = MeasureRuns(path, size, Cores, "tarnell", 3);
     PrintRow("tarnell", Cores, all);
     const Summary reload = MeasureRuns(path, size, Cores, "reload", 3);
-    PrintRow("reload", Cores, reload);
-    const Summary yardOne = MeasureRuns(path, size, 1, "from_chars", 3);
-    PrintRow("from_chars", 1, yardOne);
-    const Summary yardAll = MeasureRuns(path, size, Cores, "from_chars", 3);
-    PrintRow("from_chars", Cores, yardAll);
-    if (all.Speeds.empty() || one.Speeds.empty() || yardAll.Speeds.empty()) return;
+    PrintRow("tarnell, reload", Cores, reload);
+    // The yardstick twice: as anyone would build it, with the system's
+    // allocator, and linked with the program's allocator and pool, which
+    // speed it up too.
+    const char *const systemName = "yardstick, system allocator";
+    const char *const programName = "yardstick, with the program's allocator";
+    const Summary systemOne = MeasureRuns(path, size, 1, "from_chars/system", 3);
+    PrintRow(systemName, 1, systemOne);
+    const Summary systemAll = MeasureRuns(path, size, Cores, "from_chars/system", 3);
+    PrintRow(systemName, Cores, systemAll);
+    const Summary programOne = MeasureRuns(path, size, 1, "from_chars", 3);
+    PrintRow(programName, 1, programOne);
+    const Summary programAll = MeasureRuns(path, size, Cores, "from_chars", 3);
+    PrintRow(programName, Cores, programAll);
+    if (all.Speeds.empty() || one.Speeds.empty()) return;
     const double allSpeed = Median(all.Speeds), oneSpeed = Median(one.Speeds);
-    const double ratio = allSpeed / Median(yardAll.Speeds);
-    std::printf(
-        "  goals: all cores %.0f MB/s (>= 4000: %s), %.1f x from_chars on all cores (>= 3: %s); one core "
-        "%.0f MB/s (>= 1000: %s)\n",
-        allSpeed, Verdict(allSpeed >= 4000), ratio, Verdict(ratio >= 3), oneSpeed, Verdict(oneSpeed >= 1000));
+    std::printf("  goals: all cores %.0f MB/s (>= 4000: %s); one core %.0f MB/s (>= 1000: %s)\n", allSpeed,
+                Verdict(allSpeed >= 4000), oneSpeed, Verdict(oneSpeed >= 1000));
+    for (const auto &[name, yardAll, yardOne] :
+         {std::tuple(systemName, &systemAll, &systemOne), std::tuple(programName, &programAll, &programOne)})
+        if (!yardAll->Speeds.empty() && !yardOne->Speeds.empty()) {
+            const double ratio = allSpeed / Median(yardAll->Speeds);
+            std::printf("  goal: against the %s: all cores %.2f x (>= 3: %s), one core %.2f x\n", name, ratio,
+                        Verdict(ratio >= 3), oneSpeed / Median(yardOne->Speeds));
+        }
     if (!reload.Speeds.empty())
         std::printf(
             "  goal: a reload on all cores (the old store freed on the releasing thread) takes %.2f x "
@@ -332,7 +289,7 @@ void FirstLoads(const std::string &path, std::int64_t size)
             Median(all.Speeds) / Median(reload.Speeds), Verdict(Median(reload.Speeds) >= Median(all.Speeds)));
     const FirstLoad &b = all.Best;
     std::printf(
-        "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.2f x payload (<= 1.4: "
+        "  goals: peak RSS %.0f MiB <= 1.15 x store + 64 MiB = %.0f MiB: %s; store %.3f x payload (<= 1.4: "
         "%s)\n",
         b.PeakMiB, 1.15 * b.StoreMiB + 64, Verdict(b.PeakMiB <= 1.15 * b.StoreMiB + 64),
         b.StoreMiB / b.PayloadMiB, Verdict(b.StoreMiB <= 1.4 * b.PayloadMiB));
@@ -406,6 +363,8 @@ double BestLoadSeconds(const std::string &path, unsigned threads)
 int main(int argc, char **argv)
 {
     Cores = std::max(1u, std::thread::hardware_concurrency());
+    YardstickPath =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "loader_yardstick").string();
     if (argc == 5 && std::strcmp(argv[1], "--first-load") == 0)
         return RunFirstLoad(argv[2], unsigned(std::atoi(argv[3])), argv[4]);
 
