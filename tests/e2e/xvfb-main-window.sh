@@ -33,36 +33,11 @@ fail() {
     exit 1
 }
 
-# A display nobody holds: no lock file and no socket.
-display=
-n=200
-attempts=0
-while [ $n -lt 240 ] && [ $attempts -lt 5 ]; do
-    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then
-        attempts=$((attempts + 1))
-        Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        tries=0
-        while [ $tries -lt 50 ] && kill -0 "$xvfb_pid" 2>/dev/null; do
-            if DISPLAY=:$n xwininfo -root >/dev/null 2>&1; then
-                display=:$n
-                break
-            fi
-            sleep 0.1
-            tries=$((tries + 1))
-        done
-        [ -n "$display" ] && break
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    fi
-    n=$((n + 1))
-done
-if [ -z "$display" ]; then
-    echo "SKIP: Xvfb could not start on any free display:"
-    cat "$work/xvfb.log" 2>/dev/null
-    exit 77
-fi
+# A display the server picks itself, so runs side by side never share one
+# (a number chosen by looking for free lock files can be taken meanwhile).
+. "$(dirname "$0")/../../tools/xvfb.sh"
+start_xvfb 1024x768 || { echo "SKIP: Xvfb did not start"; exit 77; }
+xvfb_pid=$xvfb
 export DISPLAY=$display
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work"
