@@ -470,6 +470,44 @@ TEST_F(DataFileTest, FastLoaderEqualsReferenceOnGeneratedAndDamagedFiles)
     }
 }
 
+// One value field of a laid-out row replaced by a text of the file's own form
+// or one byte away from it, in a middle column and in the last; the text may
+// run on into what follows it. Rows laid out otherwise are read the general
+// way, and either way the numbers are the reference's.
+TEST_F(DataFileTest, ValueFieldsNearTheFileFormLoadAsTheReferenceDoes)
+{
+    const char *const fields[] = {
+        "  1.2345e+01",  " -1.2345e-01",   " +1.2345e+01", "  1.2345E-01", " -9.9999E+09", "\t 1.2345e+01",
+        " \t1.2345e+01", "  1.2345e 01",   "  1.2345e*01", "  1.2345f+01", "  1,2345e+01", "  1.23a5e+01",
+        "  1.2345e+0a",  "  12345e+012",   "- 1.2345e+01", "--1.2345e+01", "  1.2345e+1 ", " 1.2345e+015",
+        "  1.2345e+017", "  1.2345e+01.5", "  0.0000e+00", " -0.0000e-99", "  9.9999e+38", "  3.4028e+38",
+        "  1.4013e-45",  "  7.0065e-46",   "  1.1755e-38", "  1.6777e+07", "  1.6777e-13", "  8.3886e+06",
+        "  9.9999e+99",  "  1.2345e-10",   "  1.2345e+10", "  1.2345e-11", "  1.2345e+11", "  1.2345e-22",
+        "  1.2345e+22",  "  1.2345e-23",   "  1.2345e+23", "  9.9999e-05", " -5.0000e-01",
+    };
+    const int rows = 3, columns = 4;
+    const std::int64_t rowLength = DataFileLayout::RowLength(columns);
+    const std::string record = Row(1.5, {2.5e-3, -3.25e1, 4.0}) + Row(2.75, {-1.0e-5, 6.5e2, 7.125}) +
+                               Row(3.0, {8.0e10, -9.5e-20, 1.0});
+    int index = 0;
+    for (const char *field : fields) {
+        for (int column = 2; column <= 3; ++column) {
+            SCOPED_TRACE(std::string("field \"") + field + "\" in column " + std::to_string(column));
+            std::string body = record;
+            body.replace(std::size_t(rowLength + 7 + 12 * (column - 1)), std::strlen(field), field);
+            body.resize(record.size());
+            const std::string path = Write("field" + std::to_string(index++) + ".dat",
+                                           Header(rows, columns) + body + Gap + record);
+            SampleTable reference;
+            ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
+            ASSERT_EQ(reference.RecordCount, 2);
+            SampleTable fast;
+            ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, 1));
+            EXPECT_TRUE(SameTable(reference, fast));
+        }
+    }
+}
+
 // Numbers of every shape in one long record, among them many that lie on or
 // next to a point halfway between two floats, where a quick conversion is
 // most likely to round the wrong way.
