@@ -16,6 +16,12 @@
 
 namespace {
 
+// Records count from 1 as in the main window's edits; Column is the store's.
+String LegendLine(int Record, int Column)
+{
+    return "记录 " + std::to_string(Record + 1) + "，列 " + std::to_string(Column);
+}
+
 TPlotTools *g_tools = nullptr;
 
 constexpr TColor Grey = 0x808080, GridGrey = 0xE0E0E0, Ink = 0x202020;
@@ -78,17 +84,21 @@ TPlotTools *TPlotTools::Instance()
 
 String TPlotTools::HelpText()
 {
-    return "A\taxes on or off\n"
-           "G\tgrid on or off\n"
-           "Home, Ctrl+0\tfit all\n"
-           "Alt+Left, Backspace\tback\n"
-           "Alt+Right\tforward\n"
-           "arrow keys\tpan by a tenth (Shift: by half)\n"
-           "+, -\tzoom in, out\n"
-           "wheel\tzoom about the pointer\n"
-           "L\tlegend\n"
-           "P\tcolour-blind-safe colours\n"
-           "F1\tthis list";
+    return "A\t坐标轴 开/关\n"
+           "G\t网格 开/关\n"
+           "Home, Ctrl+0\t显示全部\n"
+           "Alt+Left, Backspace\t后退\n"
+           "Alt+Right\t前进\n"
+           "方向键\t平移十分之一（Shift：一半）\n"
+           "+, -\t放大、缩小\n"
+           "滚轮\t以指针为中心缩放\n"
+           "L\t图例\n"
+           "P\t色盲友好配色\n"
+           "F5\t重新载入\n"
+           "Ctrl+R\t监视文件 开/关\n"
+           "Ctrl+C\t复制图像\n"
+           "Ctrl+S\t保存图像\n"
+           "F1\t本列表";
 }
 
 const std::vector<TColor> &TPlotTools::Palette()
@@ -114,7 +124,7 @@ bool TPlotTools::Key(const String &Keys)
         Toggle(legend_, "Plot/Legend");
         ShowLegend(legend_);
     } else if (Keys == "F1")
-        Application->MessageBox(HelpText(), "Plot keys", MB_OK);
+        Application->MessageBox(HelpText(), "快捷键", MB_OK);
     else if (Keys == "Home" || Keys == "Ctrl+0")
         FitAll();
     else if (Keys == "Alt+Left" || Keys == "Backspace")
@@ -373,9 +383,7 @@ void TPlotTools::ShowLegend(bool Show)
     if (!legendWindow_) {
         Application->CreateForm(legendWindow_);
         for (const TCurve &curve : curves_)
-            legendWindow_->List->Add("record " + std::to_string(curve.Record + 1) + ", column " +
-                                         std::to_string(curve.Column),
-                                     curve.Shown);
+            legendWindow_->List->Add(LegendLine(curve.Record, curve.Column), curve.Shown);
         // Closed by its own button, the legend is off, as L would leave it.
         legendWindow_->OnClose = [this](TObject *, TCloseAction &) {
             legend_ = false;
@@ -424,9 +432,7 @@ TColor TPlotTools::CurveColor(TColor Random)
 void TPlotTools::CurveBegin(int Record, int Column, TColor Pen)
 {
     curves_.push_back({Record, Column, Inverse(Pen)});
-    if (legendWindow_)
-        legendWindow_->List->Add(
-            "record " + std::to_string(Record + 1) + ", column " + std::to_string(Column), Inverse(Pen));
+    if (legendWindow_) legendWindow_->List->Add(LegendLine(Record, Column), Inverse(Pen));
     if (next_) next_->CurveBegin(Record, Column, Pen);
 }
 
