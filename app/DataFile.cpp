@@ -157,20 +157,84 @@ const char *ReadRecord(const char *p, RowWriter out, RunIndex &runs)
 // a blank or its sign, and a line end of two white-space bytes. Each number is
 // read from where its column puts it, which spares finding where numbers
 // begin; false as soon as something is laid out otherwise.
+// The form nearly every value of the file has, as "%12.4e" writes it: a
+// blank, a blank or '-', d.dddd, e or E, a sign and two digits. The whole
+// field is checked at once, by its bytes against the two forms of each place,
+// and its digits are combined in 16-bit lanes. Whatever else the field holds
+// is read by ScanNumber (false). The result is ScanNumber's for the field but
+// for the byte after it, which must not be a digit: the reading of the row
+// checks it as the next field's blank or the line end.
+inline bool ReadValueField(const char *field, float &value)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(field));
+    const __m128i folded =
+        _mm_or_si128(bytes, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0, 0, 0, 0, 0, 0, 0));
+    const __m128i formed = _mm_or_si128(
+        _mm_cmpeq_epi8(folded, _mm_setr_epi8(' ', ' ', 0, '.', 0, 0, 0, 0, 'e', '+', 0, 0, 0, 0, 0, 0)),
+        _mm_cmpeq_epi8(folded, _mm_setr_epi8(' ', '-', 0, '.', 0, 0, 0, 0, 'e', '-', 0, 0, 0, 0, 0, 0)));
+    const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+    const __m128i digitPlaces = _mm_setr_epi8(0, 0, -1, 0, -1, -1, -1, -1, 0, 0, -1, -1, 0, 0, 0, 0);
+    const __m128i good =
+        _mm_or_si128(_mm_and_si128(isDigit, digitPlaces), _mm_andnot_si128(digitPlaces, formed));
+    if ((_mm_movemask_epi8(good) & 0xFFF) != 0xFFF) return false;
+    // d.dddd as ddddd, and the exponent's two digits.
+    const __m128i low = _mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()),
+                                       _mm_setr_epi16(0, 0, 10000, 0, 1000, 100, 10, 1));
+    const __m128i high = _mm_madd_epi16(_mm_unpackhi_epi8(digits, _mm_setzero_si128()),
+                                        _mm_setr_epi16(0, 0, 10, 1, 0, 0, 0, 0));
+    __m128i sum = _mm_add_epi32(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    const std::uint64_t mantissa = std::uint32_t(_mm_cvtsi128_si32(sum));
+    const int exponent = _mm_extract_epi16(high, 2);
+    const bool negative = field[1] == '-';
+    if (!ConvertQuickly(mantissa, (field[9] == '-' ? -exponent : exponent) - 4, negative, value))
+        value = ConvertSlowly(field + 2 - negative, field + 12);
+    return true;
+}
+
+// The abscissa as "%7.2f" writes it: blanks, an optional '-', one to four
+// digits ending at the fourth byte, the point and two digits. As with the
+// values, the byte after it is left to the reading of the row.
+inline bool ReadAbscissaField(const char *field, float &value)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(field));
+    const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+    const unsigned digitBits = unsigned(_mm_movemask_epi8(isDigit));
+    const unsigned integerBits = digitBits & 0xF;
+    const unsigned lowest = integerBits & (0u - integerBits);
+    if ((digitBits & 0x60) != 0x60 || field[4] != '.' || integerBits + lowest != 0x10) return false;
+    const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+    const unsigned minus =
+        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')))) & (lowest >> 1);
+    if (((blanks | minus) & (lowest - 1)) != lowest - 1) return false;
+    // The integer digits' value and the two after the point, in 16-bit
+    // lanes, the blanks and the sign as zeros.
+    __m128i parts = _mm_madd_epi16(_mm_unpacklo_epi8(_mm_and_si128(digits, isDigit), _mm_setzero_si128()),
+                                   _mm_setr_epi16(1000, 100, 10, 1, 0, 10, 1, 0));
+    parts = _mm_madd_epi16(_mm_packs_epi32(parts, parts), _mm_setr_epi16(100, 100, 1, 1, 0, 0, 0, 0));
+    const std::uint32_t mantissa =
+        std::uint32_t(_mm_cvtsi128_si32(parts)) + std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(parts, 4)));
+    ConvertQuickly(mantissa, -2, minus != 0, value); // always quick: at most six digits
+    return true;
+}
+
 inline bool ReadLaidOutRow(const char *p, float *row, int columnCount, RunIndex &runs)
 {
-    const unsigned lead =
-        unsigned(__builtin_ctz(~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)))));
-    if (lead > 6) return false;
     // Numbers go straight into the row: when the row turns out to be laid out
     // otherwise, the general reading writes all of it again.
-    const char *end = ScanNumber(p + lead, row[0], runs);
     const char *field = p + 7;
-    if (end != field) return false;
+    if (!ReadAbscissaField(p, row[0])) {
+        const unsigned lead =
+            unsigned(__builtin_ctz(~SpaceMask(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)))));
+        if (lead > 6) return false;
+        if (ScanNumber(p + lead, row[0], runs) != field) return false;
+    }
     for (int k = 1; k < columnCount; ++k, field += 12) {
+        if (ReadValueField(field, row[k])) continue;
         if (!IsSpace(field[0])) return false;
-        end = ScanNumber(field + 2 - !IsSpace(field[1]), row[k], runs);
-        if (end != field + 12) return false;
+        if (ScanNumber(field + 2 - !IsSpace(field[1]), row[k], runs) != field + 12) return false;
     }
     return IsSpace(field[0]) && IsSpace(field[1]);
 }

@@ -470,6 +470,59 @@ TEST_F(DataFileTest, FastLoaderEqualsReferenceOnGeneratedAndDamagedFiles)
     }
 }
 
+// One field of a laid-out row replaced by a text of the file's own form or
+// one byte away from it: the abscissa, and a value in a middle column and in
+// the last; the text may run on into what follows it. Rows laid out otherwise
+// are read the general way, and either way the numbers are the reference's.
+TEST_F(DataFileTest, FieldsNearTheFileFormLoadAsTheReferenceDoes)
+{
+    const char *const abscissae[] = {
+        "   1.50",     "  -1.50",  "-999.99",  "9999.99", "   0.00", "  -0.00", " -12.25",
+        "\t  1.50",    "  \t1.50", "  - 1.5",  " --1.50", "  1-.50", "12345.6", "   1.5e",
+        "   1.5E",     "  1.500",  "   .500",  " 1 2.50", "  +1.50", "   1,50", "  1.5 0",
+        "   1.50e+01", "   1.507", "   1.50-", "  01.50", "-1.5000",
+    };
+    const char *const values[] = {
+        "  1.2345e+01",  " -1.2345e-01",   " +1.2345e+01", "  1.2345E-01", " -9.9999E+09", "\t 1.2345e+01",
+        " \t1.2345e+01", "  1.2345e 01",   "  1.2345e*01", "  1.2345f+01", "  1,2345e+01", "  1.23a5e+01",
+        "  1.2345e+0a",  "  12345e+012",   "- 1.2345e+01", "--1.2345e+01", "  1.2345e+1 ", " 1.2345e+015",
+        "  1.2345e+017", "  1.2345e+01.5", "  0.0000e+00", " -0.0000e-99", "  9.9999e+38", "  3.4028e+38",
+        "  1.4013e-45",  "  7.0065e-46",   "  1.1755e-38", "  1.6777e+07", "  1.6777e-13", "  8.3886e+06",
+        "  9.9999e+99",  "  1.2345e-10",   "  1.2345e+10", "  1.2345e-11", "  1.2345e+11", "  1.2345e-22",
+        "  1.2345e+22",  "  1.2345e-23",   "  1.2345e+23", "  9.9999e-05", " -5.0000e-01",
+    };
+    struct Case {
+        std::string Text;
+        int Column;
+    };
+    std::vector<Case> cases;
+    for (const char *text : abscissae)
+        cases.push_back({text, 0});
+    for (const char *text : values)
+        for (int column : {2, 3})
+            cases.push_back({text, column});
+    const int rows = 3, columns = 4;
+    const std::int64_t rowLength = DataFileLayout::RowLength(columns);
+    const std::string record = Row(1.5, {2.5e-3, -3.25e1, 4.0}) + Row(2.75, {-1.0e-5, 6.5e2, 7.125}) +
+                               Row(3.0, {8.0e10, -9.5e-20, 1.0});
+    int index = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE("\"" + c.Text + "\" in column " + std::to_string(c.Column));
+        std::string body = record;
+        body.replace(std::size_t(rowLength + (c.Column == 0 ? 0 : 7 + 12 * (c.Column - 1))), c.Text.size(),
+                     c.Text);
+        body.resize(record.size());
+        const std::string path =
+            Write("field" + std::to_string(index++) + ".dat", Header(rows, columns) + body + Gap + record);
+        SampleTable reference;
+        ASSERT_TRUE(ReferenceLoader::Load(path, 0, 0, reference));
+        ASSERT_EQ(reference.RecordCount, 2);
+        SampleTable fast;
+        ASSERT_TRUE(DataFile::Load(path, 0, 0, fast, 1));
+        EXPECT_TRUE(SameTable(reference, fast));
+    }
+}
+
 // Numbers of every shape in one long record, among them many that lie on or
 // next to a point halfway between two floats, where a quick conversion is
 // most likely to round the wrong way.
