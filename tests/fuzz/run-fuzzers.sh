@@ -11,7 +11,8 @@
 #
 # Environment:
 #   FUZZ_BUILD_DIR  build directory (default <source>/build-fuzz)
-#   FUZZ_JOBS       worker processes per target (default 1; more uses libFuzzer's -fork)
+#   FUZZ_JOBS       worker processes per target (default 1), each fuzzing on its own
+#                   and sharing the target's corpus folder
 #   FUZZ_TARGETS    which targets to run (default "loader numbertext")
 #   TARNELL_FUZZ_LOAD_SECONDS  longest a single fast load may take before it counts
 #                   as a finding (default 0.5; 0 turns the check off)
@@ -99,32 +100,32 @@ for target in $targets; do
     write_dictionary "$dictionary"
     options=(-max_total_time="$seconds" -max_len="${max_len[$target]}" -timeout=20 -rss_limit_mb=2048
         -dict="$dictionary" -print_final_stats=1 -artifact_prefix="$artifacts/")
-    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
-    log=$build_dir/fuzz-$target.log
-    logs+=("$log")
-    echo "$target: fuzzing for ${seconds}s ($jobs worker(s)), log in $log"
-    "$binary" "${options[@]}" "$corpus" >"$log" 2>&1 &
-    pids+=($!)
+    echo "$target: fuzzing for ${seconds}s ($jobs worker(s)), logs in $build_dir/fuzz-$target-*.log"
+    # Workers of their own rather than -fork: a forked job restarts and merges
+    # every few seconds, which costs a third of the inputs.
+    for worker in $(seq "$jobs"); do
+        log=$build_dir/fuzz-$target-$worker.log
+        logs+=("$log")
+        "$binary" "${options[@]}" "$corpus" >"$log" 2>&1 &
+        pids+=($!)
+    done
 done
 
 i=0
 for target in $targets; do
-    log=${logs[$i]}
-    if wait "${pids[$i]}"; then
-        result=ok
-    else
-        result=FINDING
-        status=1
-    fi
-    # Single process: the final statistics; forked workers: the last progress line.
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    if [ -z "$runs" ]; then
-        runs=$(grep -a -o '^#[0-9][0-9]*' "$log" | tail -n 1 | tr -d '#')
-    fi
-    echo "$target: $result, ${runs:-?} executions in ${seconds}s"
-    if [ "$result" != ok ]; then
-        grep -a -E 'ERROR|SUMMARY|^[a-z]+_fuzz: |Test unit written|deadly signal' "$log" | head -n 20 >&2 || true
-    fi
-    i=$((i + 1))
+    result=ok
+    runs=0
+    for _ in $(seq "$jobs"); do
+        log=${logs[$i]}
+        if ! wait "${pids[$i]}"; then
+            result=FINDING
+            status=1
+            grep -a -E 'ERROR|SUMMARY|^[a-z]+_fuzz: |Test unit written|deadly signal' "$log" | head -n 20 >&2 || true
+        fi
+        worker_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+        runs=$((runs + ${worker_runs:-0}))
+        i=$((i + 1))
+    done
+    echo "$target: $result, $runs executions in ${seconds}s on $jobs worker(s)"
 done
 exit $status
