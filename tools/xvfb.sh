@@ -17,3 +17,19 @@ start_xvfb() {
     rm -f "$xvfb_number_file"
     return 1
 }
+
+# start_desktop_test WIDTHxHEIGHT [TOOL...]: what every real-window test starts
+# with. Exits 77 (skipped) when Xvfb or a TOOL is missing or the server does
+# not come up; makes $scratch, and at exit removes it and stops the server and
+# the program whose id the test keeps in $run.
+start_desktop_test() {
+    xvfb_size=$1
+    shift
+    for tool in Xvfb "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
+    done
+    scratch=$(mktemp -d)
+    run=
+    trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
+    start_xvfb "$xvfb_size" || { echo "Xvfb did not start: skipped"; exit 77; }
+}

@@ -6,14 +6,8 @@
 # (skipped) without Xvfb or xdotool.
 set -u
 driver=$1
-for tool in Xvfb xdotool; do
-    command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
-run=
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 1280x900 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_desktop_test 1280x900 xdotool
 
 name="$scratch/$(printf '\262\342').dat"
 cp tests/scenarios/data/zoom-line.dat "$name"

@@ -5,11 +5,8 @@
 # Exit 77 (skipped) when Xvfb cannot start.
 set -u
 driver=$1
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
-scratch=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 2600x2400 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_desktop_test 2600x2400
 
 cat > "$scratch/probe.drive" <<'SCRIPT'
 drop Form1 tests/scenarios/data/数据 folder/two words.dat

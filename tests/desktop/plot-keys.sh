@@ -5,14 +5,8 @@
 # without Xvfb or xdotool.
 set -u
 driver=$1
-for tool in Xvfb xdotool; do
-    command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
-run=
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 1280x1100 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_desktop_test 1280x1100 xdotool
 
 cat > "$scratch/keys.drive" <<SCRIPT
 drop Form1 examples/damped.dat

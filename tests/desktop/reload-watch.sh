@@ -7,14 +7,8 @@
 # Exit 77 (skipped) without Xvfb or xdotool.
 set -u
 program=$1
-for tool in Xvfb xdotool; do
-    command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-run=
-trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 1024x768 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_desktop_test 1024x768 xdotool
 fail() {
     echo "FAIL: $*"
     exit 1

@@ -8,14 +8,8 @@
 set -u
 driver=$1
 shot=${2:-}
-for tool in Xvfb xdotool identify; do
-    command -v $tool >/dev/null || { echo "$tool is not installed: skipped"; exit 77; }
-done
-scratch=$(mktemp -d)
-trap 'kill $xvfb $run 2>/dev/null; rm -rf "$scratch"' EXIT
-run=
 . "$(dirname "$0")/../../tools/xvfb.sh"
-start_xvfb 1280x1100 || { echo "Xvfb did not start: skipped"; exit 77; }
+start_desktop_test 1280x1100 xdotool identify
 
 cat > "$scratch/save.drive" <<'SCRIPT'
 drop Form1 examples/damped.dat
