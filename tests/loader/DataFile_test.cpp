@@ -1,5 +1,6 @@
 #include "DataFile.h"
 #include "DataFileLayout.h"
+#include "FloatBits.h"
 #include "ReferenceLoader.h"
 
 #include <gtest/gtest.h>
@@ -112,18 +113,6 @@ const std::vector<Loader> &Loaders()
          [](const String &p, int r, int c, SampleTable &t) { return DataFile::Load(p, r, c, t, 4); }},
     };
     return loaders;
-}
-
-std::string Hex(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", double(value));
-    return text;
-}
-
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Counts first, then every element compared bit for bit (so -0 differs from 0).

@@ -1,3 +1,4 @@
+#include "FloatBits.h"
 #include "NumberScanner.h"
 
 #include <gtest/gtest.h>
@@ -34,18 +35,6 @@ float Strtof(const std::string &text)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return strtof_l(text.c_str(), nullptr, cLocale);
-}
-
-std::string Hex(float value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", double(value));
-    return text;
-}
-
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 struct Scanner {
