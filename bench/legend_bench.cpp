@@ -15,6 +15,7 @@
 
 #include "TApplication.h"
 #include "TPlotLegend.h"
+#include "TRunTimes.h"
 
 namespace {
 
@@ -45,34 +46,14 @@ void BM_LegendOfAPass(benchmark::State &state)
 }
 BENCHMARK(BM_LegendOfAPass)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-class TSummary : public benchmark::ConsoleReporter {
+class TSummary : public TRunTimes {
   public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.args].push_back(run.GetAdjustedRealTime());
-    }
-
     void Print() const
     {
-        const double small = Median("1000"), large = Median("4000");
+        const double small = Median("BM_LegendOfAPass", "1000"), large = Median("BM_LegendOfAPass", "4000");
         std::printf("\nms per pass's legend (median of the runs): 1000 curves %.1f, 4000 curves %.1f\n",
                     small, large);
         std::printf("4000 / 1000 curves: %.2f (a cost per line that does not grow: 4)\n", large / small);
-    }
-
-  private:
-    std::map<std::string, std::vector<double>> times_;
-
-    double Median(const char *args) const
-    {
-        const auto found = times_.find(args);
-        if (found == times_.end() || found->second.empty()) return NAN;
-        std::vector<double> t = found->second;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
     }
 };
 
@@ -80,11 +61,5 @@ class TSummary : public benchmark::ConsoleReporter {
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TSummary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    summary.Print();
-    benchmark::Shutdown();
-    return 0;
+    return TRunTimes::Main<TSummary>(argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "Picu2.h"
 #include "TApplication.h"
 #include "TPlotMapping.h"
+#include "TRunTimes.h"
 
 namespace {
 
@@ -205,18 +206,8 @@ BENCHMARK(BM_MappingAlone)->Apply(Sizes);
 BENCHMARK(BM_MappingAloneSse2)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
 
-// The console report, and each run's time kept for the summary.
-class TSummary : public benchmark::ConsoleReporter {
+class TSummary : public TRunTimes {
   public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name + "/" + run.run_name.args].push_back(
-                    run.GetAdjustedRealTime());
-    }
-
     void Print() const
     {
         std::printf("\nms per pass (median / fastest of the runs) and ratios:\n");
@@ -237,38 +228,11 @@ class TSummary : public benchmark::ConsoleReporter {
                     Median("BM_PlotPass", "1000") / Median("BM_PlotPass", "100"),
                     Fastest("BM_PlotPass", "1000") / Fastest("BM_PlotPass", "100"));
     }
-
-  private:
-    std::map<std::string, std::vector<double>> times_;
-
-    std::vector<double> Times(const char *name, const char *size) const
-    {
-        const auto found = times_.find(std::string(name) + "/" + size);
-        return found == times_.end() ? std::vector<double>{} : found->second;
-    }
-    double Median(const char *name, const char *size) const
-    {
-        std::vector<double> t = Times(name, size);
-        if (t.empty()) return NAN;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-    }
-    double Fastest(const char *name, const char *size) const
-    {
-        const std::vector<double> t = Times(name, size);
-        return t.empty() ? NAN : *std::min_element(t.begin(), t.end());
-    }
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TSummary summary;
-    benchmark::RunSpecifiedBenchmarks(&summary);
-    summary.Print();
-    benchmark::Shutdown();
-    return 0;
+    return TRunTimes::Main<TSummary>(argc, argv);
 }
