@@ -398,16 +398,6 @@ void TPlotTools::ShowLegend(bool Show)
 
 void TPlotTools::AxisLine(TPoint From, TPoint To)
 {
-    // The origin column comes first in every pass: a new pass has begun,
-    // with the view it read from the dialog just before.
-    if (From.X == 10 && From.Y == 0 && To.X == 10 && To.Y == 600) {
-        history_.Plotted(DialogView());
-        curves_.clear();
-        paletteIndex_ = 0;
-        if (legendWindow_) legendWindow_->List->Clear();
-        // Remembered as shown: it comes with the first plot.
-        if (legend_) ShowLegend(true);
-    }
     if (next_) next_->AxisLine(From, To);
 }
 
@@ -418,6 +408,14 @@ void TPlotTools::CanvasFilled()
 
 void TPlotTools::Label(TPoint TopLeft, const String &Text)
 {
+    // Once a pass, after its axes: a new pass has begun, with the view it
+    // read from the dialog just before.
+    history_.Plotted(DialogView());
+    curves_.clear();
+    paletteIndex_ = 0;
+    if (legendWindow_) legendWindow_->List->Clear();
+    // Remembered as shown: it comes with the first plot.
+    if (legend_) ShowLegend(true);
     if (next_) next_->Label(TopLeft, Text);
 }
 
