@@ -1,5 +1,9 @@
 #include "TCommandLine.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "TPictureFile.h"
@@ -55,6 +59,11 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
     std::optional<String> columns, records;
     std::vector<String> files;
     bool optionsEnd = false;
+    const std::pair<const char *, bool *> flags[] = {{"--axes", &line.Axes}, {"--palette", &line.Palette}};
+    const std::pair<const char *, std::optional<String> *> values[] = {
+        {"--columns", &columns},     {"--records", &records},     {"--x-zoom", &line.XZoom},
+        {"--y-zoom", &line.YZoom},   {"--x-start", &line.XStart}, {"--x-end", &line.XEnd},
+        {"--y-start", &line.YStart}, {"--y-end", &line.YEnd}};
     for (int i = 1; i < Count; ++i) {
         const String argument = Arguments[i];
         if (optionsEnd || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -71,40 +80,24 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
         }
         const auto equals = argument.find('=');
         const String name = argument.substr(0, equals);
-        bool flag = true;
-        if (name == "--axes")
-            line.Axes = true;
-        else if (name == "--palette")
-            line.Palette = true;
-        else
-            flag = false;
-        if (flag) {
+        const auto flag = std::find_if(std::begin(flags), std::end(flags),
+                                       [&](const auto &entry) { return name == entry.first; });
+        if (flag != std::end(flags)) {
             if (equals != String::npos) return refuse("option " + name + " takes no value");
+            *flag->second = true;
             if (renderOnly.empty()) renderOnly = name;
             continue;
         }
         std::optional<String> *target = nullptr;
         String *out = nullptr;
-        if (name == "--render")
+        if (name == "--render") {
             out = &line.Out;
-        else if (name == "--columns")
-            target = &columns;
-        else if (name == "--records")
-            target = &records;
-        else if (name == "--x-zoom")
-            target = &line.XZoom;
-        else if (name == "--y-zoom")
-            target = &line.YZoom;
-        else if (name == "--x-start")
-            target = &line.XStart;
-        else if (name == "--x-end")
-            target = &line.XEnd;
-        else if (name == "--y-start")
-            target = &line.YStart;
-        else if (name == "--y-end")
-            target = &line.YEnd;
-        else
-            return refuse("unknown option " + name);
+        } else {
+            const auto option = std::find_if(std::begin(values), std::end(values),
+                                             [&](const auto &entry) { return name == entry.first; });
+            if (option == std::end(values)) return refuse("unknown option " + name);
+            target = option->second;
+        }
         String value;
         if (equals != String::npos) {
             value = argument.substr(equals + 1);
