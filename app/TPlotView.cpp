@@ -1,6 +1,5 @@
 #include "TPlotView.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "Exception.h"
@@ -31,14 +30,5 @@ std::optional<TPlotView> TPlotView::FromCaption(const String &Caption)
 
 String TPlotView::Number(long double Value)
 {
-    if (!std::isfinite(Value)) return Value != Value ? "NaN" : Value > 0 ? "INF" : "-INF";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, Value, std::chars_format::general, 7).ptr;
-    String number(text, end);
-    const auto e = number.find('e');
-    if (e == String::npos) return number == "-0" ? String("0") : WithDecimalSeparator(number);
-    int exponent = 0;
-    const char *digits = number.data() + e + 1 + (number[e + 1] == '+' ? 1 : 0);
-    std::from_chars(digits, number.data() + number.size(), exponent);
-    return WithDecimalSeparator(number.substr(0, e)) + "E" + std::to_string(exponent);
+    return FloatToStr(Value, 7);
 }

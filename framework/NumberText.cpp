@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -168,17 +169,23 @@ String IntToStr(long long value)
 
 String FloatToStr(long double value)
 {
+    return FloatToStr(value, 15);
+}
+
+String FloatToStr(long double value, int significantDigits)
+{
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
-    // Round once to 15 significant digits: "d.dddddddddddddde[+-]x..." (to_chars ignores the locale).
+    // Round once: "d.ddd...e[+-]x..." (to_chars ignores the locale).
+    const int fraction = std::clamp(significantDigits, 2, 18) - 1;
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
-    const char *const e = buffer + 16;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::scientific, fraction);
+    const char *const e = buffer + 2 + fraction;
     String digits(1, buffer[0]);
-    digits.append(buffer + 2, 14);
+    digits.append(buffer + 2, static_cast<std::size_t>(fraction));
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     int exponent = 0;
@@ -188,7 +195,7 @@ String FloatToStr(long double value)
 
     String out = value < 0 ? "-" : "";
     const int count = static_cast<int>(digits.size());
-    if (exponent >= 15 || exponent < -4) {
+    if (exponent > fraction || exponent < -4) {
         out += digits[0];
         if (count > 1) {
             out += Separator();

@@ -34,3 +34,5 @@ String IntToStr(long long value);
 // rounding), otherwise "1.5E-7" style; trailing zeros and a bare separator are dropped; -0 prints as "0".
 // Infinities and NaN print as "INF", "-INF" and "NAN".
 String FloatToStr(long double value);
+// The same rules with another number of significant digits (2 to 18).
+String FloatToStr(long double value, int significantDigits);

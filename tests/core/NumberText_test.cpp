@@ -253,6 +253,30 @@ TEST(FloatToStr, GeneralFormat)
     }
 }
 
+// Fewer significant digits round once and move the exponent form's threshold with them.
+TEST(FloatToStr, FewerDigits)
+{
+    const struct {
+        long double value;
+        int digits;
+        const char *text;
+    } cases[] = {
+        {0.0005666666666L, 7, "0.0005666667"},
+        {410, 7, "410"},
+        {1234567, 7, "1234567"},
+        {12345678, 7, "1.234568E7"},
+        {9999999.6L, 7, "1E7"},
+        {-0.00001234567L, 7, "-1.234567E-5"},
+        {2.5L, 2, "2.5"},
+        {123, 2, "1.2E2"},
+        {1.0L / 3, 15, "0.333333333333333"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(double(c.value)) + " to " + std::to_string(c.digits) + " digits");
+        EXPECT_EQ(FloatToStr(c.value, c.digits), c.text);
+    }
+}
+
 // The program writes floats into edit boxes and reads them back later, so the text of every float has to
 // come back as the same float.
 TEST(FloatToStr, EveryFloatSurvivesTheRoundTrip)
