@@ -13,6 +13,7 @@
 #include "Picu2.h"
 #include "Splitth.h"
 #include "TApplication.h"
+#include "TCurveMapper.h"
 #include "TPlotMapping.h"
 #include "TPlotObserver.h"
 #include "TViewParameters.h"
@@ -117,41 +118,60 @@ void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotObserv
 
 // One curve: column of each row of a record against the abscissa, a segment
 // and a marker per point. Nothing in here yields, so the record's rows stay
-// valid throughout. The curve is mapped a block of points at a time and each
-// block painted after: the extended-precision arithmetic then runs in one
-// tight loop. A sample that fails to scale ends the curve there, after the
-// points before it are painted.
-void PaintCurve(TCanvas &canvas, float *const *rows, int rowCount, int column, const TPlotMapping &mapping,
-                std::vector<TCanvas::TMarkedPoint> &block, TPlotObserver *observer)
+// valid throughout; meanwhile the helper maps the curve expected next. What
+// it prepared for this one is painted first, the rest mapped here a block of
+// points at a time and each block painted after. A sample that fails to
+// scale ends the curve there, after the points before it are painted.
+void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurveMapper::TCurve *next,
+                const TPlotMapping &mapping, std::vector<TCanvas::TMarkedPoint> &block,
+                TPlotObserver *observer)
 {
+    TCurveMapper &mapper = TCurveMapper::Instance();
+    const TCurveMapper::TPrepared *prepared = mapper.Take(curve, mapping);
+    if (next) mapper.Prepare(*next, mapping);
+    struct TFinish {
+        TCurveMapper &Mapper;
+        ~TFinish() { Mapper.Finish(); }
+    } finish{mapper};
+
+    bool curveStart = true;
+    const auto paint = [&](const TCanvas::TMarkedPoint *points, std::size_t count) {
+        std::size_t first = 0;
+        if (curveStart) {
+            const TCanvas::TMarkedPoint &start = points[first++];
+            canvas.MoveTo(start.Point.X, start.Point.Y);
+            canvas.Pen->Mode = pmNotCopy;
+            canvas.Ellipse(start.Marker.Left, start.Marker.Top, start.Marker.Right, start.Marker.Bottom);
+            curveStart = false;
+        }
+        // Every point after the first is LineTo, pen mode pmNotCopy (set
+        // again after each, so unchanged), then Ellipse.
+        canvas.MarkedPolyline(points + first, count - first);
+        if (observer)
+            for (std::size_t i = 0; i < count; ++i)
+                observer->CurvePoint(points[i].Point, points[i].Marker);
+    };
+
+    std::size_t row = 0;
     bool ended = false;
-    for (int row = 0; row < rowCount && !ended;) {
-        const bool curveStart = row == 0;
+    if (prepared) {
+        if (prepared->Mapped > 0) paint(prepared->Points, prepared->Mapped);
+        if (prepared->Failure) std::rethrow_exception(prepared->Failure);
+        row = prepared->Mapped;
+        ended = prepared->Stop;
+    }
+    while (row < curve.Count && !ended) {
         std::size_t mapped = 0;
         std::exception_ptr failure;
         try {
-            const std::size_t count = std::min(block.size(), std::size_t(rowCount - row));
-            ended = mapping.Map(rows + row, column, count, block.data(), mapped);
-            row += int(mapped);
+            const std::size_t count = std::min(block.size(), curve.Count - row);
+            ended = mapping.Map(curve.Rows + row, curve.Column, count, block.data(), mapped);
+            row += mapped;
         } catch (...) {
             // Mapped leaves out the point that failed.
             failure = std::current_exception();
         }
-        if (mapped > 0) {
-            std::size_t next = 0;
-            if (curveStart) {
-                const TCanvas::TMarkedPoint &first = block[next++];
-                canvas.MoveTo(first.Point.X, first.Point.Y);
-                canvas.Pen->Mode = pmNotCopy;
-                canvas.Ellipse(first.Marker.Left, first.Marker.Top, first.Marker.Right, first.Marker.Bottom);
-            }
-            // Every point after the first is LineTo, pen mode pmNotCopy (set
-            // again after each, so unchanged), then Ellipse.
-            canvas.MarkedPolyline(block.data() + next, mapped - next);
-        }
-        if (observer)
-            for (std::size_t i = 0; i < mapped; ++i)
-                observer->CurvePoint(block[i].Point, block[i].Marker);
+        if (mapped > 0) paint(block.data(), mapped);
         if (failure) std::rethrow_exception(failure);
     }
     if (observer) observer->CurveEnd();
@@ -197,7 +217,21 @@ void TForm1::BitBtn2Click(TObject *)
             canvas.Pen->Color = color;
             if (r >= RecordCount || c >= ColumnCount) break;
             if (PlotObserver) PlotObserver->CurveBegin(r, c, color);
-            PaintCurve(canvas, Samples[r], RowCount, c, mapping, block, PlotObserver);
+            // The curve this loop comes to next if nothing changes meanwhile.
+            int nextRecord = r, nextColumn = c + 1;
+            if (nextColumn > lastColumn || nextColumn >= ColumnCount) {
+                ++nextRecord;
+                nextColumn = std::max(firstColumn, 0);
+            }
+            const auto curveAt = [&](int record, int column) {
+                return TCurveMapper::TCurve{storeGeneration_, Samples[record], column,
+                                            std::size_t(std::max(RowCount, 0))};
+            };
+            const bool hasNext = nextRecord < lastRecord && nextRecord < RecordCount &&
+                                 nextColumn <= lastColumn && nextColumn < ColumnCount;
+            const TCurveMapper::TCurve next =
+                hasNext ? curveAt(nextRecord, nextColumn) : TCurveMapper::TCurve();
+            PaintCurve(canvas, curveAt(r, c), hasNext ? &next : nullptr, mapping, block, PlotObserver);
         }
     }
 }
@@ -227,6 +261,7 @@ void TForm1::SyncStoreFields()
     RowCount = store_.RowCount;
     ColumnCount = store_.ColumnCount;
     Samples = store_.Samples;
+    ++storeGeneration_;
 }
 
 void TForm1::CreateEmptyStore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "SampleTable.h"
 #include "TBitBtn.h"
@@ -66,6 +67,8 @@ class TForm1 : public TForm {
 
   private:
     SampleTable store_;
+    // Tells stores apart, also one built where a released one was.
+    std::uint64_t storeGeneration_ = 0;
     void SyncStoreFields();
 };
 

@@ -1,5 +1,6 @@
 #include "TPlotMapping.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The vectors never cross a function boundary that is not inlined.
@@ -101,31 +102,25 @@ struct TLanes {
     return (xBinade | (xApart & ((x >= 2) | (x <= -2)))) & ((row >= 2) | (row <= -2));
 }
 
-constexpr std::size_t Chunk = 256;
-
 static_assert(sizeof(TCanvas::TMarkedPoint) == 6 * sizeof(std::int32_t));
 
-// Four points with derived corners: each the pair (x, row), then (x - 2,
-// row + 2) and (x + 2, row - 2).
-[[gnu::always_inline]] inline void WriteFour(const std::int32_t *x, const std::int32_t *row,
-                                             TCanvas::TMarkedPoint *out)
+using TEightInts = std::int32_t __attribute__((vector_size(32)));
+
+// Four points with derived corners, three whole vectors: each point the pair
+// (x, row), then (x - 2, row + 2) and (x + 2, row - 2).
+[[gnu::always_inline]] inline void WriteFour(TInts x, TInts row, TCanvas::TMarkedPoint *out)
 {
-    TInts xs, rows;
-    __builtin_memcpy(&xs, x, sizeof xs);
-    __builtin_memcpy(&rows, row, sizeof rows);
-    const TInts low = {-2, 2, -2, 2}, high = {2, -2, 2, -2};
+    const TEightInts both = __builtin_shufflevector(x, row, 0, 1, 2, 3, 4, 5, 6, 7);
+    const TEightInts first = __builtin_shufflevector(both, both, 0, 4, 0, 4, 0, 4, 1, 5) +
+                             TEightInts{0, 0, -2, 2, 2, -2, 0, 0};
+    const TEightInts second = __builtin_shufflevector(both, both, 1, 5, 1, 5, 2, 6, 2, 6) +
+                              TEightInts{-2, 2, 2, -2, 0, 0, -2, 2};
+    const TEightInts third = __builtin_shufflevector(both, both, 2, 6, 3, 7, 3, 7, 3, 7) +
+                             TEightInts{2, -2, 0, 0, -2, 2, 2, -2};
     char *const bytes = reinterpret_cast<char *>(out);
-    for (int half = 0; half < 2; ++half) {
-        const TInts pairs = half == 0 ? __builtin_shufflevector(xs, rows, 0, 4, 1, 5)
-                                      : __builtin_shufflevector(xs, rows, 2, 6, 3, 7);
-        const TInts lows = pairs + low, highs = pairs + high;
-        for (int k = 0; k < 2; ++k) {
-            char *const point = bytes + (2 * half + k) * sizeof(TCanvas::TMarkedPoint);
-            __builtin_memcpy(point, reinterpret_cast<const char *>(&pairs) + 8 * k, 8);
-            __builtin_memcpy(point + 8, reinterpret_cast<const char *>(&lows) + 8 * k, 8);
-            __builtin_memcpy(point + 16, reinterpret_cast<const char *>(&highs) + 8 * k, 8);
-        }
-    }
+    __builtin_memcpy(bytes, &first, sizeof first);
+    __builtin_memcpy(bytes + 32, &second, sizeof second);
+    __builtin_memcpy(bytes + 64, &third, sizeof third);
 }
 
 [[gnu::always_inline]] inline bool MapBlock(const TPlotMapping &mapping, const TViewLanes &view,
@@ -133,63 +128,47 @@ static_assert(sizeof(TCanvas::TMarkedPoint) == 6 * sizeof(std::int32_t));
                                             TCanvas::TMarkedPoint *out, std::size_t &mapped,
                                             std::size_t &onePoint)
 {
-    std::size_t done = 0;
-    mapped = 0;
-    // Each chunk in two loops: the lanes without a branch, then the points in
-    // order, which stop at the limit and raise where the one-point path does.
-    alignas(32) std::int32_t xs[Chunk], rowsOf[Chunk], fast[Chunk], stops[Chunk];
-    for (std::size_t begin = 0; begin < count; begin += Chunk) {
-        const std::size_t points = count - begin < Chunk ? count - begin : Chunk;
-        for (std::size_t first = 0; first < points; first += Lanes) {
-            // The last lanes repeat the chunk's last point.
-            const std::size_t last = points - 1;
-            const float *const r0 = rows[begin + first];
-            const float *const r1 = rows[begin + (first + 1 < last ? first + 1 : last)];
-            const float *const r2 = rows[begin + (first + 2 < last ? first + 2 : last)];
-            const float *const r3 = rows[begin + (first + 3 < last ? first + 3 : last)];
-            const TLanes lanes = MapLanes(TFloats{r0[0], r1[0], r2[0], r3[0]},
-                                          TFloats{r0[column], r1[column], r2[column], r3[column]},
-                                          view.XStart, view.XZoom, view.YStart, view.YZoom);
-            const TInts ok = __builtin_convertvector(lanes.Fast, TInts) &
-                             Derivable(lanes.X, lanes.Row, __builtin_convertvector(lanes.XApart, TInts));
-            const TInts stop = __builtin_convertvector(lanes.Stop, TInts);
-            __builtin_memcpy(xs + first, &lanes.X, sizeof lanes.X);
-            __builtin_memcpy(rowsOf + first, &lanes.Row, sizeof lanes.Row);
-            __builtin_memcpy(fast + first, &ok, sizeof ok);
-            __builtin_memcpy(stops + first, &stop, sizeof stop);
-        }
-        for (std::size_t i = 0; i < points; ++i) {
-            if (i + Lanes <= points) {
-                TInts ok, stop;
-                __builtin_memcpy(&ok, fast + i, sizeof ok);
-                __builtin_memcpy(&stop, stops + i, sizeof stop);
-                if ((ok[0] & ok[1] & ok[2] & ok[3]) != 0 && (stop[0] | stop[1] | stop[2] | stop[3]) == 0) {
-                    WriteFour(xs + i, rowsOf + i, out + begin + i);
-                    i += Lanes - 1;
-                    done += Lanes;
-                    continue;
+    // Four points at a time, written as derived; a group with a point the
+    // double arithmetic does not settle, or one past the limit, is then
+    // gone through in order, where the one-point path stops and raises.
+    TCanvas::TMarkedPoint tail[Lanes];
+    for (std::size_t first = 0; first < count; first += Lanes) {
+        // The last lanes repeat the last point, and go to the tail.
+        const std::size_t last = count - 1;
+        const float *const r0 = rows[first];
+        const float *const r1 = rows[first + 1 < last ? first + 1 : last];
+        const float *const r2 = rows[first + 2 < last ? first + 2 : last];
+        const float *const r3 = rows[first + 3 < last ? first + 3 : last];
+        const TLanes lanes =
+            MapLanes(TFloats{r0[0], r1[0], r2[0], r3[0]}, TFloats{r0[column], r1[column], r2[column], r3[column]},
+                     view.XStart, view.XZoom, view.YStart, view.YZoom);
+        const TInts ok = __builtin_convertvector(lanes.Fast, TInts) &
+                         Derivable(lanes.X, lanes.Row, __builtin_convertvector(lanes.XApart, TInts));
+        const TInts special = ~ok | __builtin_convertvector(lanes.Stop, TInts);
+        const bool whole = first + Lanes <= count;
+        TCanvas::TMarkedPoint *const group = whole ? out + first : tail;
+        WriteFour(lanes.X, lanes.Row, group);
+        const std::size_t points = whole ? Lanes : count - first;
+        if ((special[0] | special[1] | special[2] | special[3]) != 0) [[unlikely]] {
+            for (std::size_t i = 0; i < points; ++i) {
+                bool stop = lanes.Stop[i] != 0;
+                if (ok[i] == 0) {
+                    const float *const r = rows[first + i];
+                    mapped = first + i; // if it raises
+                    if (!whole) std::copy(tail, tail + i, out + first);
+                    stop = mapping.Map(r[0], r[column], group[i]);
+                    ++onePoint;
+                }
+                if (stop) {
+                    mapped = first + i + 1;
+                    if (!whole) std::copy(tail, tail + i + 1, out + first);
+                    return true;
                 }
             }
-            TCanvas::TMarkedPoint &point = out[begin + i];
-            bool stop;
-            if (fast[i]) [[likely]] {
-                const int x = xs[i], row = rowsOf[i];
-                point = {{x, row}, {x - 2, row + 2, x + 2, row - 2}};
-                stop = stops[i] != 0;
-            } else {
-                const float *const r = rows[begin + i];
-                mapped = done; // if it raises
-                stop = mapping.Map(r[0], r[column], point);
-                ++onePoint;
-            }
-            ++done;
-            if (stop) {
-                mapped = done;
-                return true;
-            }
         }
-        mapped = done;
+        if (!whole) std::copy(tail, tail + points, out + first);
     }
+    mapped = count;
     return false;
 }
 

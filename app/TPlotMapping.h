@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "FloatRules.h"
 #include "TCanvas.h"
@@ -94,6 +96,14 @@ class TPlotMapping {
     bool Map(TUnit Unit, const float *const *Rows, int Column, std::size_t Count, TCanvas::TMarkedPoint *Out,
              std::size_t &Mapped) const;
     static bool HasAvx2();
+    // Whether Other maps every sample as this does.
+    bool SameView(const TPlotMapping &Other) const
+    {
+        return std::bit_cast<std::uint32_t>(xStart_) == std::bit_cast<std::uint32_t>(Other.xStart_) &&
+               std::bit_cast<std::uint32_t>(xZoom_) == std::bit_cast<std::uint32_t>(Other.xZoom_) &&
+               std::bit_cast<std::uint32_t>(yStart_) == std::bit_cast<std::uint32_t>(Other.yStart_) &&
+               std::bit_cast<std::uint32_t>(yZoom_) == std::bit_cast<std::uint32_t>(Other.yZoom_);
+    }
     // How many points of the blocks mapped so far took the one-point path.
     std::size_t OnePointMaps() const { return onePointMaps_; }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "TCanvas.h"
+#include "TPlotMapping.h"
+
+// Maps the plot pass's next curve on a helper thread while the pass paints
+// the current one, so that a curve's points are mostly ready when its turn
+// comes. The pass's thread paints everything, in order; a point is the same
+// whoever maps it. The helper reads the rows only between Prepare and
+// Finish, which the pass calls while painting a curve, where nothing yields:
+// the store cannot change meanwhile. Prepared points are used only for the
+// very curve they were mapped for (the same rows of the same store, column,
+// count and view), so a guess of the next curve that a yield proves wrong
+// costs only the mapping done for nothing. Used by one thread at a time; a
+// nested pass in a yield finds the helper idle.
+class TCurveMapper {
+  public:
+    // Up to this many points of a curve are prepared; the pass maps the
+    // rest itself.
+    static constexpr std::size_t PreparedPoints = 1 << 16;
+
+    struct TCurve {
+        std::uint64_t Store = 0; // which store the rows belong to
+        const float *const *Rows = nullptr;
+        int Column = 0;
+        std::size_t Count = 0;
+    };
+
+    // What was mapped of a curve: points, up to and including the first past
+    // the right-hand limit (Stop) or up to the sample that raised (Failure).
+    struct TPrepared {
+        const TCanvas::TMarkedPoint *Points = nullptr;
+        std::size_t Mapped = 0;
+        bool Stop = false;
+        std::exception_ptr Failure;
+        // Whether every point up to Count (or the end) was looked at.
+        bool Complete = false;
+    };
+
+    // The pass's mapper, with a helper where the machine has a core to spare.
+    static TCurveMapper &Instance();
+    explicit TCurveMapper(bool WithHelper);
+    ~TCurveMapper();
+    TCurveMapper(const TCurveMapper &) = delete;
+    TCurveMapper &operator=(const TCurveMapper &) = delete;
+
+    bool HasHelper() const { return helper_.joinable(); }
+
+    // The points prepared for Curve under Mapping's view, or null. They stay
+    // until the Prepare after the next one.
+    const TPrepared *Take(const TCurve &Curve, const TPlotMapping &Mapping);
+    // Has the helper map Next meanwhile, into memory other than what was
+    // taken last; nothing without a helper.
+    void Prepare(const TCurve &Next, const TPlotMapping &Mapping);
+    // Returns once the helper has stopped reading rows: a job it has not
+    // taken yet is withdrawn, one it has taken is waited for.
+    void Finish();
+
+  private:
+    struct TJob {
+        TCurve Curve;
+        TPlotMapping Mapping{TViewParameters{}};
+        std::vector<TCanvas::TMarkedPoint> Points;
+        TPrepared Result;
+        bool Valid = false;
+    };
+
+    // A job's phase, with its generation in the bits above.
+    enum TPhase : std::uint64_t { Published, Taken, Done, Withdrawn };
+    static std::uint64_t State(std::uint64_t generation, TPhase phase) { return generation << 2 | phase; }
+
+    void Help();
+    static void Run(TJob &Job);
+
+    TJob jobs_[2]; // one being painted from, one being prepared
+    int preparing_ = 0;
+    int taken_ = -1;
+    std::uint64_t generation_ = 0;
+    bool open_ = false;
+
+    alignas(64) std::atomic<std::uint64_t> state_{State(0, Done)};
+    alignas(64) std::atomic<bool> sleeping_{false};
+    std::atomic<bool> stopping_{false};
+    std::thread helper_;
+};
