@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -33,7 +34,12 @@ TCurveMapper &TCurveMapper::Instance()
 
 TCurveMapper::TCurveMapper(bool WithHelper)
 {
-    if (WithHelper) helper_ = std::thread([this] { Help(); });
+    if (!WithHelper) return;
+    try {
+        helper_ = std::thread([this] { Help(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the pass maps everything itself.
+    }
 }
 
 TCurveMapper::~TCurveMapper()
@@ -81,23 +87,34 @@ void TCurveMapper::Finish()
     open_ = false;
     std::uint64_t state = State(generation_, Published);
     if (state_.compare_exchange_strong(state, State(generation_, Withdrawn))) return;
+    giveBack_.store(true, std::memory_order_relaxed);
     while (state_.load(std::memory_order_acquire) != State(generation_, Done))
         Relax();
+    giveBack_.store(false, std::memory_order_relaxed);
     jobs_[preparing_].Valid = true;
 }
 
+// A block at a time, so that the pass can have the rest back at once when
+// it reaches its own curve's end first.
 void TCurveMapper::Run(TJob &Job)
 {
+    constexpr std::size_t Block = 256;
     TPrepared &result = Job.Result;
     result = TPrepared();
     result.Points = Job.Points.data();
-    try {
-        result.Stop = Job.Mapping.Map(Job.Curve.Rows, Job.Curve.Column, Job.Points.size(), Job.Points.data(),
-                                      result.Mapped);
-    } catch (...) {
-        result.Failure = std::current_exception();
+    const std::size_t count = Job.Points.size();
+    while (result.Mapped < count && !result.Stop && !result.Failure &&
+           !giveBack_.load(std::memory_order_relaxed)) {
+        std::size_t mapped = 0; // also the points before a sample that raised
+        try {
+            result.Stop = Job.Mapping.Map(Job.Curve.Rows + result.Mapped, Job.Curve.Column,
+                                          std::min(Block, count - result.Mapped),
+                                          Job.Points.data() + result.Mapped, mapped);
+        } catch (...) {
+            result.Failure = std::current_exception();
+        }
+        result.Mapped += mapped;
     }
-    result.Complete = result.Stop || result.Failure || Job.Points.size() == Job.Curve.Count;
 }
 
 void TCurveMapper::Help()

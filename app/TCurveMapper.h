@@ -33,15 +33,14 @@ class TCurveMapper {
         std::size_t Count = 0;
     };
 
-    // What was mapped of a curve: points, up to and including the first past
-    // the right-hand limit (Stop) or up to the sample that raised (Failure).
+    // What was mapped of a curve from its start: points, up to and including
+    // the first past the right-hand limit (Stop), up to the sample that
+    // raised (Failure), or as far as the helper came.
     struct TPrepared {
         const TCanvas::TMarkedPoint *Points = nullptr;
         std::size_t Mapped = 0;
         bool Stop = false;
         std::exception_ptr Failure;
-        // Whether every point up to Count (or the end) was looked at.
-        bool Complete = false;
     };
 
     // The pass's mapper, with a helper where the machine has a core to spare.
@@ -60,7 +59,8 @@ class TCurveMapper {
     // taken last; nothing without a helper.
     void Prepare(const TCurve &Next, const TPlotMapping &Mapping);
     // Returns once the helper has stopped reading rows: a job it has not
-    // taken yet is withdrawn, one it has taken is waited for.
+    // taken yet is withdrawn, one it has taken ends after its current block
+    // and keeps what it mapped.
     void Finish();
 
   private:
@@ -77,7 +77,7 @@ class TCurveMapper {
     static std::uint64_t State(std::uint64_t generation, TPhase phase) { return generation << 2 | phase; }
 
     void Help();
-    static void Run(TJob &Job);
+    void Run(TJob &Job);
 
     TJob jobs_[2]; // one being painted from, one being prepared
     int preparing_ = 0;
@@ -87,6 +87,8 @@ class TCurveMapper {
 
     alignas(64) std::atomic<std::uint64_t> state_{State(0, Done)};
     alignas(64) std::atomic<bool> sleeping_{false};
+    // Asks the helper to stop after its current block.
+    std::atomic<bool> giveBack_{false};
     std::atomic<bool> stopping_{false};
     std::thread helper_;
 };

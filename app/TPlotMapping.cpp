@@ -111,12 +111,12 @@ using TEightInts = std::int32_t __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline void WriteFour(TInts x, TInts row, TCanvas::TMarkedPoint *out)
 {
     const TEightInts both = __builtin_shufflevector(x, row, 0, 1, 2, 3, 4, 5, 6, 7);
-    const TEightInts first = __builtin_shufflevector(both, both, 0, 4, 0, 4, 0, 4, 1, 5) +
-                             TEightInts{0, 0, -2, 2, 2, -2, 0, 0};
-    const TEightInts second = __builtin_shufflevector(both, both, 1, 5, 1, 5, 2, 6, 2, 6) +
-                              TEightInts{-2, 2, 2, -2, 0, 0, -2, 2};
-    const TEightInts third = __builtin_shufflevector(both, both, 2, 6, 3, 7, 3, 7, 3, 7) +
-                             TEightInts{2, -2, 0, 0, -2, 2, 2, -2};
+    const TEightInts first =
+        __builtin_shufflevector(both, both, 0, 4, 0, 4, 0, 4, 1, 5) + TEightInts{0, 0, -2, 2, 2, -2, 0, 0};
+    const TEightInts second =
+        __builtin_shufflevector(both, both, 1, 5, 1, 5, 2, 6, 2, 6) + TEightInts{-2, 2, 2, -2, 0, 0, -2, 2};
+    const TEightInts third =
+        __builtin_shufflevector(both, both, 2, 6, 3, 7, 3, 7, 3, 7) + TEightInts{2, -2, 0, 0, -2, 2, 2, -2};
     char *const bytes = reinterpret_cast<char *>(out);
     __builtin_memcpy(bytes, &first, sizeof first);
     __builtin_memcpy(bytes + 32, &second, sizeof second);
@@ -139,9 +139,9 @@ using TEightInts = std::int32_t __attribute__((vector_size(32)));
         const float *const r1 = rows[first + 1 < last ? first + 1 : last];
         const float *const r2 = rows[first + 2 < last ? first + 2 : last];
         const float *const r3 = rows[first + 3 < last ? first + 3 : last];
-        const TLanes lanes =
-            MapLanes(TFloats{r0[0], r1[0], r2[0], r3[0]}, TFloats{r0[column], r1[column], r2[column], r3[column]},
-                     view.XStart, view.XZoom, view.YStart, view.YZoom);
+        const TLanes lanes = MapLanes(TFloats{r0[0], r1[0], r2[0], r3[0]},
+                                      TFloats{r0[column], r1[column], r2[column], r3[column]}, view.XStart,
+                                      view.XZoom, view.YStart, view.YZoom);
         const TInts ok = __builtin_convertvector(lanes.Fast, TInts) &
                          Derivable(lanes.X, lanes.Row, __builtin_convertvector(lanes.XApart, TInts));
         const TInts special = ~ok | __builtin_convertvector(lanes.Stop, TInts);
