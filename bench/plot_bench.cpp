@@ -4,15 +4,18 @@
 // marker each, painted by LineTo and Ellipse one call at a time (the
 // yardstick) and by MarkedPolyline (what the pass paints with). Each runs
 // five times; the summary at the end gives the ratios of the medians and of
-// the fastest runs.
+// the fastest runs. The pass maps each next curve on a helper thread, so it
+// also tells how the mapping fares with a second thread busy beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Picimage.h"
@@ -180,6 +183,29 @@ void BM_MappingAlone(benchmark::State &state)
     MapAlone(state, false);
 }
 
+// The same while another thread maps beside it: near the time alone when the
+// machine gives the pass's helper a core of its own, as the pass's figure
+// assumes; on a host that shares cores between its guests it may not.
+void BM_MappingBesideAnother(benchmark::State &state)
+{
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        TViewParameters view;
+        view.Read(750.0L, 500.0L);
+        const TPlotMapping mapping(view);
+        std::vector<TCanvas::TMarkedPoint> block(Rows);
+        while (!stop.load(std::memory_order_relaxed))
+            for (int r = 0; r < Period; ++r) {
+                std::size_t mapped = 0;
+                mapping.Map(Form1->Samples[r], 1, Rows, block.data(), mapped);
+                benchmark::DoNotOptimize(block.data());
+            }
+    });
+    MapAlone(state, false);
+    stop = true;
+    other.join();
+}
+
 void BM_MappingAloneSse2(benchmark::State &state)
 {
     MapAlone(state, true);
@@ -203,6 +229,7 @@ BENCHMARK(BM_PlotPass)->Apply(Sizes);
 BENCHMARK(BM_RasterAlone)->Apply(Sizes);
 BENCHMARK(BM_RasterBatch)->Apply(Sizes);
 BENCHMARK(BM_MappingAlone)->Apply(Sizes);
+BENCHMARK(BM_MappingBesideAnother)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_MappingAloneSse2)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
 
@@ -224,6 +251,10 @@ class TSummary : public TRunTimes {
                         pass / alone, Fastest("BM_PlotPass", size) / Fastest("BM_RasterAlone", size),
                         pass / batch, Fastest("BM_PlotPass", size) / Fastest("BM_RasterBatch", size));
         }
+        std::printf(
+            "mapping 1 M points beside another thread: %.2f x the time alone (near 1: the helper had a core "
+            "of its own)\n",
+            Median("BM_MappingBesideAnother", "100") / Median("BM_MappingAlone", "100"));
         std::printf("10 M / 1 M points, pass: median %.2f, fastest %.2f (linear: 10)\n",
                     Median("BM_PlotPass", "1000") / Median("BM_PlotPass", "100"),
                     Fastest("BM_PlotPass", "1000") / Fastest("BM_PlotPass", "100"));
