@@ -98,7 +98,7 @@ void TCurveMapper::Finish()
 // it reaches its own curve's end first.
 void TCurveMapper::Run(TJob &Job)
 {
-    constexpr std::size_t Block = 256;
+    constexpr std::size_t Block = 64;
     TPrepared &result = Job.Result;
     result = TPrepared();
     result.Points = Job.Points.data();
