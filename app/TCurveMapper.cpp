@@ -55,7 +55,7 @@ TCurveMapper::~TCurveMapper()
 const TCurveMapper::TPrepared *TCurveMapper::Take(const TCurve &Curve, const TPlotMapping &Mapping)
 {
     taken_ = -1;
-    for (int j = 0; j < 2; ++j) {
+    for (int j = 0; j < Jobs; ++j) {
         const TJob &job = jobs_[j];
         if (job.Valid && job.Curve.Store == Curve.Store && job.Curve.Rows == Curve.Rows &&
             job.Curve.Column == Curve.Column && job.Curve.Count == Curve.Count &&
@@ -70,7 +70,8 @@ const TCurveMapper::TPrepared *TCurveMapper::Take(const TCurve &Curve, const TPl
 void TCurveMapper::Prepare(const TCurve &Next, const TPlotMapping &Mapping)
 {
     if (!HasHelper() || open_) return;
-    preparing_ = taken_ == 0 ? 1 : taken_ == 1 ? 0 : preparing_ ^ 1;
+    preparing_ = (preparing_ + 1) % Jobs;
+    if (preparing_ == taken_) preparing_ = (preparing_ + 1) % Jobs;
     TJob &job = jobs_[preparing_];
     job.Valid = false;
     job.Curve = Next;
@@ -99,22 +100,23 @@ void TCurveMapper::Finish()
 void TCurveMapper::Run(TJob &Job)
 {
     constexpr std::size_t Block = 64;
-    TPrepared &result = Job.Result;
-    result = TPrepared();
-    result.Points = Job.Points.data();
+    TPrepared result;
+    const TPlotMapping mapping = Job.Mapping;
+    TCanvas::TMarkedPoint *const points = Job.Points.data();
     const std::size_t count = Job.Points.size();
     while (result.Mapped < count && !result.Stop && !result.Failure &&
            !giveBack_.load(std::memory_order_relaxed)) {
         std::size_t mapped = 0; // also the points before a sample that raised
         try {
-            result.Stop = Job.Mapping.Map(Job.Curve.Rows + result.Mapped, Job.Curve.Column,
-                                          std::min(Block, count - result.Mapped),
-                                          Job.Points.data() + result.Mapped, mapped);
+            result.Stop = mapping.Map(Job.Curve.Rows + result.Mapped, Job.Curve.Column,
+                                      std::min(Block, count - result.Mapped), points + result.Mapped, mapped);
         } catch (...) {
             result.Failure = std::current_exception();
         }
         result.Mapped += mapped;
     }
+    result.Points = points;
+    Job.Result = result;
 }
 
 void TCurveMapper::Help()

@@ -64,7 +64,8 @@ class TCurveMapper {
     void Finish();
 
   private:
-    struct TJob {
+    // Each on lines of its own: one is written by the helper, the other read by the pass.
+    struct alignas(64) TJob {
         TCurve Curve;
         TPlotMapping Mapping{TViewParameters{}};
         std::vector<TCanvas::TMarkedPoint> Points;
@@ -79,7 +80,8 @@ class TCurveMapper {
     void Help();
     void Run(TJob &Job);
 
-    TJob jobs_[2]; // one being painted from, one being prepared
+    static constexpr int Jobs = 2;
+    TJob jobs_[Jobs]; // one being painted from, one being prepared
     int preparing_ = 0;
     int taken_ = -1;
     std::uint64_t generation_ = 0;
