@@ -53,10 +53,9 @@ class TCurveMapper {
     bool HasHelper() const { return helper_.joinable(); }
 
     // The points prepared for Curve under Mapping's view, or null. They stay
-    // until the Prepare after the next one.
+    // until another curve is taken: Prepare never maps into them.
     const TPrepared *Take(const TCurve &Curve, const TPlotMapping &Mapping);
-    // Has the helper map Next meanwhile, into memory other than what was
-    // taken last; nothing without a helper.
+    // Has the helper map Next meanwhile; nothing without a helper.
     void Prepare(const TCurve &Next, const TPlotMapping &Mapping);
     // Returns once the helper has stopped reading rows: a job it has not
     // taken yet is withdrawn, one it has taken ends after its current block
