@@ -48,8 +48,8 @@ struct TOutcome {
 bool operator==(const TOutcome &a, const TOutcome &b)
 {
     return a.Stop == b.Stop && a.Failed == b.Failed && a.Points.size() == b.Points.size() &&
-           std::memcmp(a.Points.data(), b.Points.data(), a.Points.size() * sizeof(TCanvas::TMarkedPoint)) ==
-               0;
+           (a.Points.empty() || std::memcmp(a.Points.data(), b.Points.data(),
+                                            a.Points.size() * sizeof(TCanvas::TMarkedPoint)) == 0);
 }
 
 TOutcome OnOneThread(const TPlotMapping &mapping, const TRows &rows, std::size_t count)
