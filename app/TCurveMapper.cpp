@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,6 +18,40 @@ void Relax()
 #else
     std::this_thread::yield();
 #endif
+}
+
+// The helper's points are written past the caches, so that neither thread
+// waits for the other's cache lines: the helper's stores take no line from
+// the pass's cache, and the pass, which asks for all lines of a curve at
+// once when it takes it, gets them from memory side by side.
+void StoreAround(TCanvas::TMarkedPoint *to, const TCanvas::TMarkedPoint *from, std::size_t count)
+{
+#if defined(__x86_64__)
+    const char *const bytes = reinterpret_cast<const char *>(from);
+    long long *const words = reinterpret_cast<long long *>(to);
+    for (std::size_t i = 0; i < count * sizeof *from / 8; ++i) {
+        long long word;
+        std::memcpy(&word, bytes + 8 * i, 8);
+        _mm_stream_si64(words + i, word);
+    }
+#else
+    std::copy(from, from + count, to);
+#endif
+}
+
+// Makes the stores above visible before what follows (they are not ordered
+// with the others).
+void FenceStores()
+{
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
+void Prefetch(const void *data, std::size_t bytes)
+{
+    for (std::size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(static_cast<const char *>(data) + at);
 }
 
 // How long the helper waits for the next curve before it sleeps: a pass's
@@ -61,6 +96,7 @@ const TCurveMapper::TPrepared *TCurveMapper::Take(const TCurve &Curve, const TPl
             job.Curve.Column == Curve.Column && job.Curve.Count == Curve.Count &&
             job.Mapping.SameView(Mapping)) {
             taken_ = j;
+            Prefetch(job.Result.Points, job.Result.Mapped * sizeof(TCanvas::TMarkedPoint));
             return &job.Result;
         }
     }
@@ -96,23 +132,26 @@ void TCurveMapper::Finish()
 }
 
 // A block at a time, so that the pass can have the rest back at once when
-// it reaches its own curve's end first.
+// it reaches its own curve's end first; each block is mapped into the
+// helper's cache, then stored around it.
 void TCurveMapper::Run(TJob &Job)
 {
     constexpr std::size_t Block = 64;
     TPrepared result;
     const TPlotMapping mapping = Job.Mapping;
     TCanvas::TMarkedPoint *const points = Job.Points.data();
+    TCanvas::TMarkedPoint block[Block];
     const std::size_t count = Job.Points.size();
     while (result.Mapped < count && !result.Stop && !result.Failure &&
            !giveBack_.load(std::memory_order_relaxed)) {
         std::size_t mapped = 0; // also the points before a sample that raised
         try {
             result.Stop = mapping.Map(Job.Curve.Rows + result.Mapped, Job.Curve.Column,
-                                      std::min(Block, count - result.Mapped), points + result.Mapped, mapped);
+                                      std::min(Block, count - result.Mapped), block, mapped);
         } catch (...) {
             result.Failure = std::current_exception();
         }
+        StoreAround(points + result.Mapped, block, mapped);
         result.Mapped += mapped;
     }
     result.Points = points;
@@ -128,6 +167,7 @@ void TCurveMapper::Help()
             state_.compare_exchange_strong(state, state + (Taken - Published), std::memory_order_acquire)) {
             // Taken: the pass waits for it before it touches the job again.
             Run(jobs_[preparing_]);
+            FenceStores();
             state_.store(state - Published + Done, std::memory_order_release);
             spins = 0;
             lastWork = std::chrono::steady_clock::now();
