@@ -4,12 +4,15 @@
 // marker each, painted by LineTo and Ellipse one call at a time (the
 // yardstick) and by MarkedPolyline (what the pass paints with). Each runs
 // five times; the summary at the end gives the ratios of the medians and of
-// the fastest runs. The pass maps each next curve on a helper thread, so it
-// also tells how the mapping fares with a second thread busy beside it.
+// the fastest runs, and of passes and MarkedPolyline batches run in pairs
+// (on a shared host, runs seconds apart can differ by half). The pass maps
+// each next curve on a helper thread, so it also tells how the mapping fares
+// with a second thread busy beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -135,20 +138,59 @@ void BM_RasterAlone(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
 
-void BM_RasterBatch(benchmark::State &state)
+// The pass's pixels of Records records as the pass paints them, a curve at a time.
+void PaintBatch(TRaster &raster, std::int64_t records)
 {
     const std::vector<TCanvas::TMarkedPoint> &points = Points();
-    TRaster raster;
     TCanvas &canvas = raster.Canvas;
+    for (std::int64_t round = 0; round < records / Period; ++round)
+        for (std::size_t curve = 0; curve < std::size_t(Curves); ++curve) {
+            const TCanvas::TMarkedPoint &first = points[curve * Rows];
+            canvas.MoveTo(first.Point.X, first.Point.Y);
+            canvas.Ellipse(first.Marker.Left, first.Marker.Top, first.Marker.Right, first.Marker.Bottom);
+            canvas.MarkedPolyline(&first + 1, Rows - 1);
+        }
+    benchmark::DoNotOptimize(raster.Bitmap.Bits());
+}
+
+void BM_RasterBatch(benchmark::State &state)
+{
+    Points();
+    TRaster raster;
+    for (auto _ : state)
+        PaintBatch(raster, state.range(0));
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
+}
+
+// pass / raster batch of each pair of the benchmark below, by records.
+std::map<std::int64_t, std::vector<double>> pairRatios;
+
+// A pass and the raster batch of its points, in pairs: on a shared host whose
+// speed drifts from second to second, both of a pair meet the same.
+void BM_PassAndBatch(benchmark::State &state)
+{
+    Points();
+    Form1->Edit5->Text = String(std::to_string(state.range(0)));
+    TRaster raster;
+    std::vector<double> &ratios = pairRatios[state.range(0)];
+    const auto seconds = [](auto work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto pass = [&] { return seconds([] { Form1->BitBtn2->Click(); }); };
+    const auto batch = [&] { return seconds([&] { PaintBatch(raster, state.range(0)); }); };
+    bool passFirst = true;
     for (auto _ : state) {
-        for (int round = 0; round < state.range(0) / Period; ++round)
-            for (std::size_t curve = 0; curve < std::size_t(Curves); ++curve) {
-                const TCanvas::TMarkedPoint &first = points[curve * Rows];
-                canvas.MoveTo(first.Point.X, first.Point.Y);
-                canvas.Ellipse(first.Marker.Left, first.Marker.Top, first.Marker.Right, first.Marker.Bottom);
-                canvas.MarkedPolyline(&first + 1, Rows - 1);
-            }
-        benchmark::DoNotOptimize(raster.Bitmap.Bits());
+        // Each first every other time, so that neither gains by the cache the other leaves.
+        if (passFirst) {
+            const double p = pass();
+            ratios.push_back(p / batch());
+        } else {
+            const double b = batch();
+            ratios.push_back(pass() / b);
+        }
+        passFirst = !passFirst;
     }
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
@@ -228,6 +270,7 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_PlotPass)->Apply(Sizes);
 BENCHMARK(BM_RasterAlone)->Apply(Sizes);
 BENCHMARK(BM_RasterBatch)->Apply(Sizes);
+BENCHMARK(BM_PassAndBatch)->Apply(Sizes);
 BENCHMARK(BM_MappingAlone)->Apply(Sizes);
 BENCHMARK(BM_MappingBesideAnother)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_MappingAloneSse2)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
@@ -250,6 +293,15 @@ class TSummary : public TRunTimes {
                         "fastest %.2f\n",
                         pass / alone, Fastest("BM_PlotPass", size) / Fastest("BM_RasterAlone", size),
                         pass / batch, Fastest("BM_PlotPass", size) / Fastest("BM_RasterBatch", size));
+        }
+        for (auto &[records, ratios] : pairRatios) {
+            std::sort(ratios.begin(), ratios.end());
+            if (ratios.empty()) continue;
+            std::printf(
+                "%5lld records, a pass and a raster batch in pairs: pass / raster batch, median of %zu "
+                "pairs %.2f, quartiles %.2f and %.2f\n",
+                static_cast<long long>(records), ratios.size(), ratios[ratios.size() / 2],
+                ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
         }
         std::printf(
             "mapping 1 M points beside another thread: %.2f x the time alone (near 1: the helper had a core "
