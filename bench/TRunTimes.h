@@ -22,12 +22,18 @@ class TRunTimes : public benchmark::ConsoleReporter {
                     run.GetAdjustedRealTime());
     }
 
-    double Median(const char *name, const char *args) const
+    double Median(const char *name, const char *args) const { return Quantile(Times(name, args), 0.5); }
+
+    // Q from 0 to 1, between the two nearest values where it falls between
+    // them (the median of an even count is the mean of the middle two).
+    static double Quantile(std::vector<double> values, double q)
     {
-        std::vector<double> t = Times(name, args);
-        if (t.empty()) return NAN;
-        std::sort(t.begin(), t.end());
-        return t.size() % 2 ? t[t.size() / 2] : (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        if (values.empty()) return NAN;
+        std::sort(values.begin(), values.end());
+        const double at = q * double(values.size() - 1);
+        const std::size_t below = std::size_t(at);
+        if (below + 1 >= values.size()) return values.back();
+        return values[below] + (at - double(below)) * (values[below + 1] - values[below]);
     }
 
     double Fastest(const char *name, const char *args) const

@@ -183,13 +183,15 @@ void BM_PassAndBatch(benchmark::State &state)
     bool passFirst = true;
     for (auto _ : state) {
         // Each first every other time, so that neither gains by the cache the other leaves.
+        double passTime, batchTime;
         if (passFirst) {
-            const double p = pass();
-            ratios.push_back(p / batch());
+            passTime = pass();
+            batchTime = batch();
         } else {
-            const double b = batch();
-            ratios.push_back(pass() / b);
+            batchTime = batch();
+            passTime = pass();
         }
+        ratios.push_back(passTime / batchTime);
         passFirst = !passFirst;
     }
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
@@ -294,15 +296,12 @@ class TSummary : public TRunTimes {
                         pass / alone, Fastest("BM_PlotPass", size) / Fastest("BM_RasterAlone", size),
                         pass / batch, Fastest("BM_PlotPass", size) / Fastest("BM_RasterBatch", size));
         }
-        for (auto &[records, ratios] : pairRatios) {
-            std::sort(ratios.begin(), ratios.end());
-            if (ratios.empty()) continue;
+        for (const auto &[records, ratios] : pairRatios)
             std::printf(
                 "%5lld records, a pass and a raster batch in pairs: pass / raster batch, median of %zu "
                 "pairs %.2f, quartiles %.2f and %.2f\n",
-                static_cast<long long>(records), ratios.size(), ratios[ratios.size() / 2],
-                ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4]);
-        }
+                static_cast<long long>(records), ratios.size(), Quantile(ratios, 0.5), Quantile(ratios, 0.25),
+                Quantile(ratios, 0.75));
         std::printf(
             "mapping 1 M points beside another thread: %.2f x the time alone (near 1: the helper had a core "
             "of its own)\n",
