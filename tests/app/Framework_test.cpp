@@ -27,6 +27,7 @@
 #include "TSettings.h"
 #include "TShell.h"
 #include "TThread.h"
+#include "TTimer.h"
 #include "TUserInput.h"
 
 namespace {
@@ -439,6 +440,30 @@ TEST_F(FrameworkTest, SynchronizeRunsOnTheMainThreadAndRaisesAgainInTheCaller)
         EXPECT_TRUE(Recorder().Errors.empty()) << "and shown nowhere";
         delete thread;
     }
+}
+
+// A pass yields once per curve, far more often than the system is asked for
+// input; the program's own queue is still run at every yield, and a system
+// timer still fires among yields that come back to back.
+TEST_F(FrameworkTest, EveryYieldRunsTheQueueAndTheSystemIsStillHeard)
+{
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Application->ProcessMessages();
+        bool ran = false;
+        Application->Post([&] { ran = true; });
+        Application->ProcessMessages();
+        EXPECT_TRUE(ran) << "a queued call waits for no later yield";
+    }
+    TTimer timer;
+    int ticks = 0;
+    timer.Interval = 1;
+    timer.OnTimer = [&](TObject *) { ++ticks; };
+    timer.Enabled = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ticks < 3 && std::chrono::steady_clock::now() < end)
+        Application->ProcessMessages();
+    EXPECT_GE(ticks, 3) << "yields back to back still let the system's timer through";
 }
 
 // A worker's changes to controls are queued for the main thread in order, so
