@@ -20,6 +20,7 @@
 #include "DataFileLayout.h"
 #include "FromCharsLoader.h"
 #include "ReferenceLoader.h"
+#include "TRunTimes.h"
 #include "TableReleaser.h"
 
 #include <benchmark/benchmark.h>
@@ -224,9 +225,9 @@ Summary MeasureRuns(const std::string &path, std::int64_t size, unsigned threads
     return summary;
 }
 
-double Median(const std::vector<double> &sorted)
+double Median(const std::vector<double> &speeds)
 {
-    return sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+    return TRunTimes::Quantile(speeds, 0.5);
 }
 
 void PrintRow(const char *name, unsigned threads, const Summary &s)
