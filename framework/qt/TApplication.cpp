@@ -224,10 +224,11 @@ void TApplication::ProcessMessages()
     // Inside a handler Qt would hold back what was queued before it began;
     // every waiting message is due now.
     QCoreApplication::sendPostedEvents();
-    // Asking the system for input is a system call, about as dear as a
-    // curve of a thousand points; a plot pass yields far more often than
-    // anyone can move a mouse. So between two calls a quarter of a
-    // millisecond apart, only the program's own queue is looked at.
+    // Asking the system for input is a system call and a round of the event
+    // loop, a tenth of what painting a curve of a thousand points costs; a
+    // plot pass yields far more often than anyone can move a mouse. So
+    // between two calls a quarter of a millisecond apart, only the
+    // program's own queue is looked at.
     using Clock = std::chrono::steady_clock;
     static Clock::time_point asked;
     const Clock::time_point now = Clock::now();
