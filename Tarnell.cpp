@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarnell: %s\nTry 'tarnell --help' for more information.\n", line.Error.c_str());
         return 2;
     case TCommandLine::caRender:
-        return TRender::Main(line);
+        return TRender::Main(line, Startup);
     case TCommandLine::caStart:
         break;
     }

@@ -25,6 +25,8 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TDialogViewAccess.h"
+#include "TPlotGeometry.h"
 #include "TPlotMapping.h"
 #include "TRunTimes.h"
 
@@ -80,7 +82,7 @@ const std::vector<TCanvas::TMarkedPoint> &Points()
     if (!points.empty()) return points;
     StartProgram();
     TViewParameters view;
-    view.Read(750.0L, 500.0L);
+    view.Read(TDialogViewAccess::Get(), TPlotGeometry::XSpan, TPlotGeometry::YSpan);
     const TPlotMapping mapping(view);
     points.resize(std::size_t(Curves) * Rows);
     std::size_t i = 0;
@@ -203,7 +205,7 @@ void MapAlone(benchmark::State &state, bool sse2)
 {
     StartProgram();
     TViewParameters view;
-    view.Read(750.0L, 500.0L);
+    view.Read(TDialogViewAccess::Get(), TPlotGeometry::XSpan, TPlotGeometry::YSpan);
     const TPlotMapping mapping(view);
     std::vector<TCanvas::TMarkedPoint> block(Rows);
     for (auto _ : state) {
@@ -235,7 +237,7 @@ void BM_MappingBesideAnother(benchmark::State &state)
     std::atomic<bool> stop{false};
     std::thread other([&] {
         TViewParameters view;
-        view.Read(750.0L, 500.0L);
+        view.Read(TDialogViewAccess::Get(), TPlotGeometry::XSpan, TPlotGeometry::YSpan);
         const TPlotMapping mapping(view);
         std::vector<TCanvas::TMarkedPoint> block(Rows);
         while (!stop.load(std::memory_order_relaxed))

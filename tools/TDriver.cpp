@@ -26,9 +26,10 @@
 #include "TLabel.h"
 #include "TPictureFile.h"
 #include "TPlotExport.h"
+#include "TPlotGeometry.h"
 #include "TPlotLegend.h"
+#include "TPlotModel.h"
 #include "TPlotTools.h"
-#include "TPlotView.h"
 #include "TUserInput.h"
 
 namespace {
@@ -174,7 +175,9 @@ void PlotToolFaults(String &Faults)
 {
     const TPlotTools *tools = TPlotTools::Instance();
     if (!tools) return;
-    if (const auto view = TPlotView::FromCaption(Form2->Caption)) {
+    const TPlotPass &pass = TPlotModel::Instance().LastPass();
+    if (pass.Plotted) {
+        using G = TPlotGeometry;
         const auto axis = [&](long double From, long double To, const char *Name) {
             const TAxisTicks ticks = TAxisTicks::Choose(From, To);
             const long double low = std::min(From, To), high = std::max(From, To);
@@ -185,12 +188,12 @@ void PlotToolFaults(String &Faults)
                 sound = sound && value >= low && value <= high;
             if (!sound) Faults += Name;
         };
-        axis(view->X(TPlotView::Left), view->X(TPlotView::Right), " x marks");
-        axis(view->Y(TPlotView::Bottom), view->Y(TPlotView::Top), " y marks");
+        axis(G::X(pass.View, G::Left), G::X(pass.View, G::Right), " x marks");
+        axis(G::Y(pass.View, G::Bottom), G::Y(pass.View, G::Top), " y marks");
     }
     for (TForm *form : Application->Forms())
         if (auto *legend = dynamic_cast<TPlotLegend *>(form))
-            if (legend->List->Count() != static_cast<int>(tools->Curves().size())) Faults += " legend";
+            if (legend->List->Count() != static_cast<int>(pass.Curves.size())) Faults += " legend";
 }
 
 String Consistency()
@@ -570,15 +573,15 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         query("overlay", "",
               [](const TLine &) -> TValue {
                   return [] {
-                      const TPlotTools *tools = TPlotTools::Instance();
-                      String value = tools->OverlayOn() ? "on" : "off";
-                      if (tools->GridOn()) value += " grid";
-                      if (!tools->OverlayOn()) return value;
+                      const TPlotOverlay &overlay = TPlotTools::Instance()->Overlay;
+                      String value = overlay.AxesOn() ? "on" : "off";
+                      if (overlay.GridOn()) value += " grid";
+                      if (!overlay.AxesOn()) return value;
                       value += " x:";
-                      for (const String &label : tools->XLabels())
+                      for (const String &label : overlay.XLabels())
                           value += " " + label;
                       value += " y:";
-                      for (const String &label : tools->YLabels())
+                      for (const String &label : overlay.YLabels())
                           value += " " + label;
                       return value;
                   };
@@ -586,18 +589,18 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
         query("readout", "",
               [](const TLine &) -> TValue {
                   return [] {
-                      const String readout = TPlotTools::Instance()->Readout();
+                      const String readout = TPlotTools::Instance()->Overlay.Readout();
                       return readout.empty() ? String("none") : readout;
                   };
               }),
         query("legend", "",
               [](const TLine &) -> TValue {
                   return [] {
-                      const TPlotTools *tools = TPlotTools::Instance();
-                      String value = std::to_string(tools->Curves().size());
-                      if (tools->LegendOn()) value += " shown";
-                      for (const TPlotTools::TCurve &curve : tools->Curves()) {
-                          const TColor c = curve.Shown;
+                      const std::vector<TPlotPass::TCurve> &curves = TPlotModel::Instance().LastPass().Curves;
+                      String value = std::to_string(curves.size());
+                      if (TPlotTools::Instance()->Legend.On()) value += " shown";
+                      for (const TPlotPass::TCurve &curve : curves) {
+                          const TColor c = curve.Shown();
                           value.push_back('\n');
                           value += std::to_string(curve.Record + 1);
                           value.push_back(' ');

@@ -11,7 +11,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
-#include "TPlotObserver.h"
+#include "TPlotModel.h"
 
 namespace {
 
@@ -161,14 +161,14 @@ TEST(PlotObserver, ReplayedCallsPaintWhatThePassPainted)
         canvas.Brush->Style = c.Brush;
 
         TRecorder recorder;
-        Form1->PlotObserver = &recorder;
+        TPlotModel::Instance().AddObserver(&recorder);
         bool failed = false;
         try {
             Form1->BitBtn2->Click();
         } catch (const EOverflow &) {
             failed = true;
         }
-        Form1->PlotObserver = nullptr;
+        TPlotModel::Instance().RemoveObserver(&recorder);
         EXPECT_EQ(failed, c.Fails);
 
         TBitmap bitmap(canvas.Bitmap().Width(), canvas.Bitmap().Height());
@@ -243,9 +243,9 @@ TEST(PlotObserver, PointsAreWhereThePassPutsThem)
     for (TEdit *edit : {Form1->Edit2, Form1->Edit3, Form1->Edit4, Form1->Edit5})
         edit->Text = "";
     TRecorder recorder;
-    Form1->PlotObserver = &recorder;
+    TPlotModel::Instance().AddObserver(&recorder);
     Form1->BitBtn2->Click();
-    Form1->PlotObserver = nullptr;
+    TPlotModel::Instance().RemoveObserver(&recorder);
     ASSERT_EQ(recorder.Calls.size(), 7u);
     EXPECT_EQ(recorder.Calls[0].P.X, 10);
     EXPECT_EQ(recorder.Calls[0].Q.Y, 600);

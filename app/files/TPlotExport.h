@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TPictureFormats.h"
+
+// Pictures of the plot. PNG is the canvas, with the view (the plot window's
+// caption) and the data file's name among its texts. SVG and PDF hold the
+// last plot pass as vectors: the axis lines, the label, each curve as one
+// polyline in the colour it shows in and each marker as a small ellipse,
+// and, while the plot window's axes overlay is on, its ticks and numbers.
+class TPlotExport {
+  public:
+    // Starts keeping what each plot pass paints; after the windows exist.
+    static void Install();
+    // Writes the picture, the format by the name's extension; a PNG gets the
+    // overlay too when asked. Throws an Exception naming the file when it
+    // cannot be written, or when nothing has been plotted yet.
+    static void Write(const String &Path, bool OverlayOnPng = false);
+
+    // The writers of the formats' table.
+    static void WriteCanvas(const String &Path, TPictureFormat Format, const TBitmap &Canvas,
+                            const TPictureTexts &Texts, const TOverlay &Over);
+    static void WriteVectors(const String &Path, TPictureFormat Format, const TBitmap &Canvas,
+                             const TPictureTexts &Texts, const TOverlay &Over);
+};

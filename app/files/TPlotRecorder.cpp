@@ -1,0 +1,58 @@
+#include "TPlotRecorder.h"
+
+#include "TCanvas.h"
+#include "TPlotModel.h"
+
+namespace {
+
+const TCanvas &PlotCanvas()
+{
+    return *TPlotModel::Instance().Windows().Canvas();
+}
+
+} // namespace
+
+TPlotRecorder &TPlotRecorder::Instance()
+{
+    static TPlotRecorder *recorder = [] {
+        auto *made = new TPlotRecorder;
+        TPlotModel::Instance().AddObserver(made);
+        return made;
+    }();
+    return *recorder;
+}
+
+void TPlotRecorder::CanvasFilled(bool)
+{
+    // A clear brush leaves the canvas, and so the picture, as it was.
+    if (PlotCanvas().Brush->Style == bsClear) return;
+    filled_ = true;
+    axes_.clear();
+    curves_.clear();
+    label_.clear();
+}
+
+void TPlotRecorder::AxisLine(TPoint From, TPoint To)
+{
+    axes_.push_back({From, To, PlotCanvas().Pen->Style});
+}
+
+void TPlotRecorder::Label(TPoint TopLeft, const String &Text)
+{
+    labelAt_ = TopLeft;
+    label_ = Text;
+    labelBackground_ = PlotCanvas().Brush->Color;
+    labelBoxed_ = PlotCanvas().Brush->Style != bsClear;
+}
+
+void TPlotRecorder::CurveBegin(int, int, TColor Pen)
+{
+    curves_.push_back({Pen, PlotCanvas().Pen->Style, {}, {}});
+}
+
+void TPlotRecorder::CurvePoint(TPoint Point, const TRect &Marker)
+{
+    if (curves_.empty()) return;
+    curves_.back().Points.push_back(Point);
+    curves_.back().Markers.push_back(Marker);
+}

@@ -1,0 +1,85 @@
+#include "TShortcuts.h"
+
+#include "TApplication.h"
+#include "TClipboard.h"
+#include "TFileWatch.h"
+#include "TPlotExport.h"
+#include "TPlotModel.h"
+#include "TReloadWorker.h"
+#include "TSaveDialog.h"
+#include "TSettings.h"
+
+namespace {
+
+constexpr const char *WatchSetting = "Files/Watch";
+
+// The name the save dialog opens with: the last one saved, else the data
+// file's with the picture's extension.
+String g_lastSaved;
+
+TPlotWindows &Windows()
+{
+    return TPlotModel::Instance().Windows();
+}
+
+String SuggestedName()
+{
+    if (!g_lastSaved.empty()) return g_lastSaved;
+    const String data = Windows().CurrentFile();
+    const String extension = TPictureFormats::All().front().Extension;
+    if (data.empty()) return "plot" + extension;
+    const auto slash = data.rfind('/');
+    const auto dot = data.rfind('.');
+    const bool hasExtension = dot != String::npos && (slash == String::npos || dot > slash + 1);
+    return (hasExtension ? data.substr(0, dot) : data) + extension;
+}
+
+} // namespace
+
+void TShortcuts::Install()
+{
+    if (const TSettings *settings = TSettings::Current(); settings && settings->ReadBool(WatchSetting, false))
+        TFileWatch::Set(true);
+}
+
+void TShortcuts::Reload()
+{
+    TReloadWorker::Reload();
+}
+
+void TShortcuts::ToggleWatch()
+{
+    const bool on = !TFileWatch::On();
+    TFileWatch::Set(on);
+    if (TSettings *settings = TSettings::Current()) settings->WriteBool(WatchSetting, on);
+}
+
+void TShortcuts::CopyPicture()
+{
+    if (const TBitmap *picture = Windows().Picture()) TClipboard::SetPicture(*picture);
+}
+
+// Asks for a name in the program's language and writes the plot there.
+void TShortcuts::SavePicture()
+{
+    if (!Windows().Picture()) return;
+    static TSaveDialog dialog;
+    dialog.Title = "保存图像";
+    dialog.FileTypes.clear();
+    for (const TPictureFormats::TEntry &format : TPictureFormats::All())
+        dialog.FileTypes.push_back({format.Label, format.Extension});
+    dialog.LookInLabel = "查找范围：";
+    dialog.FileNameLabel = "文件名：";
+    dialog.FileTypeLabel = "保存类型：";
+    dialog.SaveButton = "保存";
+    dialog.CancelButton = "取消";
+    dialog.Language = "zh_CN";
+    dialog.ReplaceQuestion = "%s 已存在，要替换它吗？";
+    dialog.FileName = SuggestedName();
+    dialog.Execute(Windows().Window(TPlotWindows::wPlot), [](const String &Path) {
+        Application->Deliver([&] {
+            TPlotExport::Write(Path);
+            g_lastSaved = Path;
+        });
+    });
+}

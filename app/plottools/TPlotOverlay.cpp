@@ -1,0 +1,149 @@
+#include "TPlotOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "NumberText.h"
+#include "TAxisTicks.h"
+#include "TBitmap.h"
+#include "TPlotGeometry.h"
+#include "TPlotModel.h"
+#include "TSettings.h"
+
+namespace {
+
+using G = TPlotGeometry;
+
+constexpr TColor Grey = 0x808080, GridGrey = 0xE0E0E0, Ink = 0x202020;
+constexpr const char *AxesSetting = "Plot/Axes", *GridSetting = "Plot/Grid";
+
+const TPlotPass &Pass()
+{
+    return TPlotModel::Instance().LastPass();
+}
+
+TAxisTicks XTicks(const TViewParameters &View)
+{
+    return TAxisTicks::Choose(G::X(View, G::Left), G::X(View, G::Right));
+}
+
+TAxisTicks YTicks(const TViewParameters &View)
+{
+    return TAxisTicks::Choose(G::Y(View, G::Bottom), G::Y(View, G::Top));
+}
+
+void Toggle(bool &Choice, const char *Setting)
+{
+    Choice = !Choice;
+    TSettings::Current()->WriteBool(Setting, Choice);
+    TPlotModel::Instance().Windows().OverlayChanged();
+}
+
+} // namespace
+
+TPlotOverlay::TPlotOverlay()
+    : axes_(TSettings::Current()->ReadBool(AxesSetting, false)),
+      grid_(TSettings::Current()->ReadBool(GridSetting, false))
+{
+    TPlotWindows &windows = TPlotModel::Instance().Windows();
+    windows.SetOverlay([this] { return Overlay(); });
+    windows.SetPointerHandler([this](bool Inside, int X, int Y) { Pointer(Inside, X, Y); });
+}
+
+void TPlotOverlay::ToggleAxes()
+{
+    Toggle(axes_, AxesSetting);
+}
+
+void TPlotOverlay::ToggleGrid()
+{
+    Toggle(grid_, GridSetting);
+}
+
+String TPlotOverlay::Number(long double Value)
+{
+    return FloatToStr(Value, 7);
+}
+
+std::vector<String> TPlotOverlay::XLabels() const
+{
+    if (!Pass().Plotted) return {};
+    return XTicks(Pass().View).Labels;
+}
+
+std::vector<String> TPlotOverlay::YLabels() const
+{
+    if (!Pass().Plotted) return {};
+    return YTicks(Pass().View).Labels;
+}
+
+String TPlotOverlay::Readout() const
+{
+    if (!axes_ || !pointerInside_ || !Pass().Plotted) return {};
+    const TViewParameters &view = Pass().View;
+    return "x = " + Number(G::X(view, pointerColumn_)) + "   y = " + Number(G::Y(view, pointerRow_));
+}
+
+TOverlay TPlotOverlay::Overlay() const
+{
+    TOverlay overlay;
+    if ((!axes_ && !grid_) || !Pass().Plotted) return overlay;
+    const TViewParameters &view = Pass().View;
+    using P = TOverlay::TPoint;
+    const TAxisTicks x = XTicks(view), y = YTicks(view);
+    std::vector<long double> columns, rows;
+    for (const long double v : x.Values)
+        columns.push_back(G::Column(view, v));
+    for (const long double v : y.Values)
+        rows.push_back(G::Row(view, v));
+    if (grid_) {
+        for (const long double c : columns)
+            overlay.Lines.push_back({P{double(c), G::Top}, P{double(c), G::Bottom}, GridGrey});
+        for (const long double r : rows)
+            overlay.Lines.push_back({P{G::Left, double(r)}, P{G::Right, double(r)}, GridGrey});
+    }
+    if (!axes_) return overlay;
+    overlay.Lines.push_back({P{G::Left, G::Bottom}, P{G::Right, G::Bottom}, Grey});
+    // Long labels on a narrow axis: every second or third one, so none overlap.
+    std::size_t longest = 0;
+    for (const String &label : x.Labels)
+        longest = std::max(longest, label.size());
+    const long double gap = columns.size() > 1 ? std::fabs(columns[1] - columns[0]) : 1e9L;
+    const std::size_t every = std::max<std::size_t>(1, std::size_t(std::ceil(longest * 7.0L / gap)));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const double c = double(columns[i]);
+        overlay.Lines.push_back({P{c, G::Bottom}, P{c, G::Bottom, 0, 6}, Ink});
+        if (i % every == 0)
+            overlay.Texts.push_back(
+                {P{c, G::Bottom, 0, 8}, x.Labels[i], TOverlay::aMiddle, TOverlay::aStart, Ink, false});
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double r = double(rows[i]);
+        overlay.Lines.push_back({P{G::Left, r}, P{G::Left, r, 6, 0}, Ink});
+        overlay.Texts.push_back(
+            {P{G::Left, r, 8, 0}, y.Labels[i], TOverlay::aStart, TOverlay::aMiddle, Ink, true});
+    }
+    if (const String readout = Readout(); !readout.empty())
+        overlay.Texts.push_back(
+            {P{G::Right, G::Top, -4, 4}, readout, TOverlay::aEnd, TOverlay::aStart, Ink, true});
+    return overlay;
+}
+
+bool TPlotOverlay::CanvasPoint(int X, int Y, long double &Column, long double &Row)
+{
+    const TPlotWindows &windows = TPlotModel::Instance().Windows();
+    const TBitmap *picture = windows.Picture();
+    int width = 0, height = 0;
+    windows.ShownSize(width, height);
+    if (!picture || width <= 0 || height <= 0) return false;
+    // The picture is shown stretched; marks and read-out follow it.
+    Column = static_cast<long double>(X) * picture->Width() / width;
+    Row = static_cast<long double>(Y) * picture->Height() / height;
+    return true;
+}
+
+void TPlotOverlay::Pointer(bool Inside, int X, int Y)
+{
+    pointerInside_ = Inside && CanvasPoint(X, Y, pointerColumn_, pointerRow_);
+    if (axes_) TPlotModel::Instance().Windows().OverlayChanged();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "String.h"
+#include "TOverlay.h"
+
+// What the plot window draws over the shown picture, never into it: the
+// axes (key A) with marks and numbers in the file's units, the grid (key G)
+// at the marks, and, with the axes on, a live read-out of the data under the
+// pointer. All of it follows the model's last pass. Both choices are
+// remembered between runs.
+class TPlotOverlay {
+  public:
+    TPlotOverlay();
+
+    bool AxesOn() const { return axes_; }
+    bool GridOn() const { return grid_; }
+    void ToggleAxes();
+    void ToggleGrid();
+
+    // The marks the overlay shows now: x labels, y labels.
+    std::vector<String> XLabels() const;
+    std::vector<String> YLabels() const;
+    // The live read-out, empty when none shows.
+    String Readout() const;
+    TOverlay Overlay() const;
+
+    // Canvas pixels of a point the image reports in its own pixels; false
+    // with no picture.
+    static bool CanvasPoint(int X, int Y, long double &Column, long double &Row);
+    // A read-out number: at most 7 significant digits, exponent form (1.5E-7)
+    // far from 1.
+    static String Number(long double Value);
+
+  private:
+    void Pointer(bool Inside, int X, int Y);
+
+    bool axes_ = false, grid_ = false;
+    bool pointerInside_ = false;
+    long double pointerColumn_ = 0, pointerRow_ = 0;
+};

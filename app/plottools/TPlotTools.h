@@ -1,0 +1,22 @@
+#pragma once
+
+#include "TLegendFeed.h"
+#include "TPlotNavigation.h"
+#include "TPlotOverlay.h"
+#include "TPlotPalette.h"
+
+// The plot window's tools beyond the rubber band, each a part of its own
+// over the plot model: the overlay (axes, grid, read-out), navigation (fit,
+// pan, zoom, wheel, history), the legend window and the palette. Made once,
+// after the windows; in any order with the other additions.
+class TPlotTools {
+  public:
+    static void Install();
+    // Null before Install.
+    static TPlotTools *Instance();
+
+    TPlotOverlay Overlay;
+    TPlotNavigation Navigation;
+    TLegendFeed Legend;
+    TPlotPalette Palette;
+};
