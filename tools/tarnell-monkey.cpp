@@ -21,6 +21,7 @@
 // tool does not click Open there nor Plot without a file name.
 
 #include "DataFileLayout.h"
+#include "MonkeyKeys.h"
 #include "ToolArguments.h"
 #include "ToolRandom.h"
 
@@ -326,14 +327,6 @@ const std::vector<std::string> OddViewTexts = {
     "0x10",  "1E+20", "100000", "0.00000001", " 3",     "2.5e-7", "-1e-30",
     "1e30",  "$1"};
 
-// The plot window's keys, the ones its tools take and some they do not. In
-// the main window they reach a focused edit or button like any other key
-// (none of them clicks a button there).
-const std::vector<std::string> PlotKeys = {
-    "A",         "G",          "L",    "P",     "F1", "Home", "Ctrl+0",     "Alt+Left",
-    "Backspace", "Alt+Right",  "Left", "Right", "Up", "Down", "Shift+Left", "Shift+Right",
-    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left"};
-const std::vector<std::string> OtherKeys = {"F5", "X", "1", "Ctrl+Home", "Alt+Up", "Shift+Home", "Ctrl+Left"};
 const std::vector<int> WheelSteps = {1, -1, 1, -1, 2, -2, 3, -5, 10, -10, 0, 100, -100, 1000, -1000};
 
 const std::vector<std::string> Forms = {"Form1", "Form2", "Form3"};
@@ -556,12 +549,13 @@ class Monkey {
     {
         const long long roll = rnd_.Between(1, 100);
         const std::string form = rnd_.Chance(60) ? "Form1" : "Form2";
+        // F5, Ctrl+R in either window, Ctrl+C in the plot window.
         if (roll <= 55)
-            Act("key " + form + " F5", Nowait);
+            Act("key " + form + " " + FileKeys[0], Nowait);
         else if (roll <= 80)
-            Act("key " + form + " Ctrl+R", Nowait);
+            Act("key " + form + " " + FileKeys[1], Nowait);
         else
-            Act("key Form2 Ctrl+C", Nowait);
+            Act("key Form2 " + FileKeys[2], Nowait);
     }
 
     // A while for the watch (and the other process) to act.

@@ -21,8 +21,8 @@ class TCommandLine {
 
     // The render options, each standing for a text or a tick of the windows.
     String Out;
-    String FirstColumn, LastColumn; // main window's Edit2, Edit3
-    String FirstRecord, LastRecord; // main window's Edit4, Edit5
+    String FirstColumn, LastColumn; // the main window's first and last column
+    String FirstRecord, LastRecord; // and its first and last record
     std::optional<String> XZoom, YZoom, XStart, XEnd, YStart, YEnd;
     bool Axes = false;
     bool Palette = false;

@@ -57,7 +57,7 @@ void Prefetch(const void *data, std::size_t bytes)
 // How long the helper waits for the next curve before it sleeps: a pass's
 // curves follow each other within microseconds; a dialog, or a program with
 // nothing to plot, leaves it asleep.
-constexpr auto AwakeFor = std::chrono::microseconds(500);
+constexpr auto AwakeFor = std::chrono::microseconds(1000) / 2;
 
 } // namespace
 

@@ -4,7 +4,8 @@
 # folder as $TMP (and may be written so in the script), so expectations hold
 # on any machine. NAME.setup, when there is one, runs first (with $TMP set) to
 # make files that are better not kept in git. A first line "# drive: OPTIONS"
-# passes OPTIONS to the driver.
+# passes OPTIONS to the driver. With TARNELL_REFRESH=1 in the environment the
+# output is written to the .expected file instead of compared with it.
 driver=$1
 script=$2
 expected=${script%.drive}.expected
@@ -28,6 +29,11 @@ options=$(sed -n '1s/^# drive: //p' "$scratch/script.drive")
 status=$?
 [ $status -ne 0 ] && echo "exit: $status" >> "$scratch/out"
 sed -e "s|$scratch|\$TMP|g" -e "s|$(pwd)|\$SRC|g" "$scratch/out" > "$scratch/actual"
+# TARNELL_REFRESH=1: the run becomes the expectation (read the diff before committing it).
+if [ "${TARNELL_REFRESH:-}" = 1 ]; then
+  cp "$scratch/actual" "$expected"
+  exit 0
+fi
 if ! diff -u "$expected" "$scratch/actual"; then
   echo "scenario $(basename "$script") differs from its expectation (see above)"
   exit 1

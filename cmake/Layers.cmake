@@ -1,0 +1,40 @@
+# Each folder of app/ sees only the layers below it: a library may not link,
+# directly or through what it links, one of the libraries named after it.
+# Since a folder's headers reach others only through their library's include
+# directory, this also keeps their includes out. Run once every target is defined.
+function(tarnell_forbid_links target)
+  set(forbidden ${ARGN})
+  set(queue ${target})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item MATCHES "^::@" OR item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item IN_LIST forbidden)
+      message(FATAL_ERROR "${target} must not see ${item}, but links it")
+    endif()
+    get_target_property(imported ${item} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(values ${item} ${property})
+      if(values)
+        list(APPEND queue ${values})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+set(tarnell_above_loader tarnell_plot tarnell_model tarnell_windows tarnell_plottools tarnell_files tarnell_app)
+tarnell_forbid_links(tarnell_loader ${tarnell_above_loader})
+tarnell_forbid_links(tarnell_plot tarnell_loader tarnell_model tarnell_windows tarnell_plottools tarnell_files
+                     tarnell_app)
+tarnell_forbid_links(tarnell_model tarnell_loader tarnell_windows tarnell_plottools tarnell_files tarnell_app)
+# The additions see the model, never the windows.
+tarnell_forbid_links(tarnell_plottools tarnell_loader tarnell_windows tarnell_files tarnell_app)
+tarnell_forbid_links(tarnell_files tarnell_loader tarnell_windows tarnell_app)
+tarnell_forbid_links(tarnell_windows tarnell_plottools tarnell_files tarnell_app)
