@@ -50,9 +50,12 @@ void TPlotRecorder::CurveBegin(int, int, TColor Pen)
     curves_.push_back({Pen, PlotCanvas().Pen->Style, {}, {}});
 }
 
-void TPlotRecorder::CurvePoint(TPoint Point, const TRect &Marker)
+void TPlotRecorder::CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count)
 {
     if (curves_.empty()) return;
-    curves_.back().Points.push_back(Point);
-    curves_.back().Markers.push_back(Marker);
+    TCurve &curve = curves_.back();
+    for (std::size_t i = 0; i < Count; ++i) {
+        curve.Points.push_back(Points[i].Point);
+        curve.Markers.push_back(Points[i].Marker);
+    }
 }

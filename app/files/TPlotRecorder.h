@@ -38,7 +38,8 @@ class TPlotRecorder : public TPlotObserver {
     void AxisLine(TPoint From, TPoint To) override;
     void Label(TPoint TopLeft, const String &Text) override;
     void CurveBegin(int Record, int Column, TColor Pen) override;
-    void CurvePoint(TPoint Point, const TRect &Marker) override;
+    bool WantsPoints() const override { return true; }
+    void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count) override;
 
   private:
     bool filled_ = false;

@@ -21,13 +21,16 @@ void TPlotModel::Show(const TDialogView &View)
 
 void TPlotModel::AddObserver(TPlotObserver *Observer)
 {
-    if (std::find(observers_.begin(), observers_.end(), Observer) == observers_.end())
-        observers_.push_back(Observer);
+    if (std::find(observers_.begin(), observers_.end(), Observer) != observers_.end()) return;
+    observers_.push_back(Observer);
+    if (Observer->WantsPoints()) pointObservers_.push_back(Observer);
 }
 
 void TPlotModel::RemoveObserver(TPlotObserver *Observer)
 {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), Observer), observers_.end());
+    pointObservers_.erase(std::remove(pointObservers_.begin(), pointObservers_.end(), Observer),
+                          pointObservers_.end());
 }
 
 template <class TCall> void TPlotModel::Tell(TCall Call)
@@ -70,9 +73,10 @@ void TPlotModel::CurveBegin(int Record, int Column, TColor Pen, TPenStyle Style)
     Tell([&](TPlotObserver &O) { O.CurveBegin(Record, Column, Pen); });
 }
 
-void TPlotModel::CurvePoint(TPoint At, const TRect &Marker)
+void TPlotModel::CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count)
 {
-    Tell([&](TPlotObserver &O) { O.CurvePoint(At, Marker); });
+    for (TPlotObserver *observer : pointObservers_)
+        observer->CurvePoints(Points, Count);
 }
 
 void TPlotModel::CurveEnd()

@@ -48,9 +48,9 @@ class TPlotModel {
     void Label(TPoint TopLeft, const String &Text);
     TColor CurveColor(TColor Random) const { return colouring_ ? colouring_(Random) : Random; }
     void CurveBegin(int Record, int Column, TColor Pen, TPenStyle Style);
-    // Only while there are observers: a pass with none pays nothing a point.
-    bool WantsPoints() const { return !observers_.empty(); }
-    void CurvePoint(TPoint At, const TRect &Marker);
+    // Only while an observer wants them: otherwise a pass pays nothing a point.
+    bool WantsPoints() const { return !pointObservers_.empty(); }
+    void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count);
     void CurveEnd();
 
   private:
@@ -60,4 +60,5 @@ class TPlotModel {
     TPlotPass pass_;
     TCurveColouring colouring_;
     std::vector<TPlotObserver *> observers_;
+    std::vector<TPlotObserver *> pointObservers_; // those of observers_ that want points
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+
 #include "String.h"
+#include "TCanvas.h"
 #include "TColor.h"
 #include "TRect.h"
 
@@ -16,8 +19,8 @@ struct TPlotPass;
 // describe, in this order:
 //   CanvasFilled (by a pass beginning or by Clear), PassBegins (the pass has
 //   read its view and selection), AxisLine twice (the origin column, then the
-//   baseline), Label, then per curve: CurveBegin, CurvePoint for each painted
-//   point, CurveEnd.
+//   baseline), Label, then per curve: CurveBegin, CurvePoints for each block of
+//   painted points (to the observers that want them), CurveEnd.
 // A pass that stops early (the plot window closed, an error) makes no further
 // calls, so the last curve may have no CurveEnd. An observer must not paint
 // on the plot canvas or yield; nothing in the pass yields within a curve.
@@ -45,5 +48,13 @@ class TPlotObserver {
     // has a marker, the ellipse in the box Marker (corners as painted, not
     // normalised).
     virtual void CurvePoint(TPoint, const TRect & /*Marker*/) {}
+    // The points of a curve come in blocks, only to observers that want
+    // them: a pass pays nothing a point for the others.
+    virtual bool WantsPoints() const { return false; }
+    virtual void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count)
+    {
+        for (std::size_t i = 0; i < Count; ++i)
+            CurvePoint(Points[i].Point, Points[i].Marker);
+    }
     virtual void CurveEnd() {}
 };

@@ -144,9 +144,7 @@ void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurve
         // Every point after the first is LineTo, pen mode pmNotCopy (set
         // again after each, so unchanged), then Ellipse.
         canvas.MarkedPolyline(points + first, count - first);
-        if (model.WantsPoints())
-            for (std::size_t i = 0; i < count; ++i)
-                model.CurvePoint(points[i].Point, points[i].Marker);
+        if (model.WantsPoints()) model.CurvePoints(points, count);
     };
 
     std::size_t row = 0;

@@ -36,6 +36,7 @@ class TRecorder : public TPlotObserver {
     {
         Calls.push_back({'B', {}, {}, {}, {}, Record, Column, Pen});
     }
+    bool WantsPoints() const override { return true; }
     void CurvePoint(TPoint Point, const TRect &Marker) override
     {
         Calls.push_back({'P', Point, {}, Marker, {}, 0, 0, 0});
