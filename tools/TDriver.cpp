@@ -30,7 +30,9 @@
 #include "TPlotLegend.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
+#include "TProgressWindow.h"
 #include "TUserInput.h"
+#include "TWorkProgress.h"
 
 namespace {
 
@@ -307,6 +309,12 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                    const int ms = L.Int(0);
                    if (ms < 0) L.Fail("sleep needs milliseconds");
                    return [ms] { TUserInput::Pump(ms); };
+               }),
+        direct("progress-after", "MS",
+               [](const TLine &L) -> TStep {
+                   const int ms = L.Int(0);
+                   if (ms < 0) L.Fail("progress-after needs milliseconds");
+                   return [ms] { TWorkProgress::Instance().SetDelay(TWorkProgress::TMilliseconds(ms)); };
                }),
         direct("answer", "OK|Cancel",
                [](const TLine &L) -> TStep {
@@ -586,6 +594,15 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                       return value;
                   };
               }),
+        query("progress", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      if (const TProgressWindow *window = TProgressWindow::Instance())
+                          if (const String shown = window->Shown(); !shown.empty()) return "window: " + shown;
+                      const String pass = TPlotTools::Instance()->Overlay.PassIndicator();
+                      return pass.empty() ? String("none") : "plot: " + pass;
+                  };
+              }),
         query("readout", "",
               [](const TLine &) -> TValue {
                   return [] {
@@ -703,6 +720,16 @@ void TDriver::ErrorBox(const String &Caption, const String &Text)
     Print("error: " + Caption + ": " + Text);
 }
 
+void TDriver::DuringWork()
+{
+    // All at the first turn: a load may not last for a second one.
+    while (!inLoad_.empty()) {
+        const TStep step = std::move(inLoad_.front().second);
+        inLoad_.pop_front();
+        step();
+    }
+}
+
 void TDriver::Run()
 {
     TUserInput::WaitIdle();
@@ -714,9 +741,13 @@ void TDriver::Run()
         // Leading blanks and the line end go; trailing blanks may be part of a typed text.
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         String line = raw.substr(raw.find_first_not_of(" \t"));
-        bool nowait = false;
+        bool nowait = false, inload = false;
         if (line.rfind("nowait ", 0) == 0) {
             nowait = true;
+            line = line.substr(7);
+            line.erase(0, line.find_first_not_of(" \t"));
+        } else if (line.rfind("inload ", 0) == 0) {
+            inload = true;
             line = line.substr(7);
             line.erase(0, line.find_first_not_of(" \t"));
         }
@@ -730,7 +761,10 @@ void TDriver::Run()
             TLine parsed(*this, line, name);
             Split(*command, rest, parsed);
             const TStep step = command->Compile(parsed);
-            if (command->Kind == kDirect) {
+            if (inload) {
+                if (command->Kind == kDirect) throw TFault{2, "inload takes an action or a query"};
+                inLoad_.emplace_back(line, step);
+            } else if (command->Kind == kDirect) {
                 step();
             } else {
                 Application->Post(step);
@@ -743,6 +777,9 @@ void TDriver::Run()
         }
     }
     TUserInput::WaitIdle();
+    for (const auto &[text, step] : inLoad_)
+        Print("not run: inload " + text);
+    inLoad_.clear();
     if (!Application->Terminated()) {
         Application->Post([] { Application->MainForm()->Close(); });
         TUserInput::WaitIdle();

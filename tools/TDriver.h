@@ -19,6 +19,7 @@ class TDriver : public TAutomation {
     int QuestionBox(const String &Text, const String &Caption, int Flags) override;
     void InformationBox(const String &Caption, const String &Text) override;
     void ErrorBox(const String &Caption, const String &Text) override;
+    void DuringWork() override;
 
     int ExitCode() const { return exitCode_; }
 
@@ -74,5 +75,7 @@ class TDriver : public TAutomation {
 
     std::istream &script_;
     std::deque<int> answers_;
+    // Lines kept with "inload" for the next load that shows its progress.
+    std::deque<std::pair<String, TStep>> inLoad_;
     int exitCode_ = 0;
 };

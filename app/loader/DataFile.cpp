@@ -55,16 +55,17 @@ constexpr std::int64_t MinBytesPerThread = 512 * 1024;
 constexpr unsigned MaxThreads = 256;
 constexpr std::int64_t RecordBlockBytes = 256 * 1024;
 
-// Runs `work` on up to `threads` threads, the calling one included; the work
-// pulls its own pieces, so it completes even when fewer threads could be
-// started. The first exception of any thread is rethrown after all joined.
+// Runs `work` on up to `threads` threads, the calling one included (it is
+// told so: work(true)); the work pulls its own pieces, so it completes even
+// when fewer threads could be started. The first exception of any thread is
+// rethrown after all joined.
 template <typename Work> void RunParallel(unsigned threads, Work &&work)
 {
     std::exception_ptr failure;
     std::mutex failureLock;
-    auto guarded = [&] {
+    auto guarded = [&](bool caller) {
         try {
-            work();
+            work(caller);
         } catch (...) {
             const std::lock_guard lock(failureLock);
             if (!failure) failure = std::current_exception();
@@ -74,17 +75,17 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
     try {
         helpers.reserve(threads - 1);
         for (unsigned i = 1; i < threads; ++i)
-            helpers.emplace_back(guarded);
+            helpers.emplace_back(guarded, false);
     } catch (...) {
         // No more threads to be had: carry on with those that started.
     }
-    guarded();
+    guarded(true);
     for (std::thread &helper : helpers)
         helper.join();
     if (failure) std::rethrow_exception(failure);
 }
 
-// A file that could not be read to the end.
+// A file that could not be read to the end, or a load its caller cancelled.
 struct ReadFailure {};
 
 // The records are read block by block, each block into memory of the thread
@@ -230,7 +231,7 @@ DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int 
 }
 
 bool DataFile::Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
-                    unsigned threads)
+                    unsigned threads, TLoadProgress *progress)
 {
     // Non-blocking, so that a pipe is refused below instead of waiting for a writer.
     const FileHandle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -267,6 +268,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         const std::int64_t recordCount = layout.RecordCount;
         const std::int64_t body = layout.Stride - GapLength;
 
+        if (progress && !progress->Report(0, length)) throw ReadFailure();
         float ***records = new float **[recordCount]();
         if (recordCount > 0) {
             // Blocks of records handed out one by one: large enough to keep
@@ -277,8 +279,11 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
             threads = unsigned(std::min<std::int64_t>(threads, (recordCount + block - 1) / block));
             std::atomic<std::int64_t> next{0};
             std::atomic<bool> failed{false};
+            // Bytes of the blocks read so far: one relaxed addition a block
+            // of up to 256 KiB, nothing a thread waits for.
+            std::atomic<std::int64_t> done{0};
             try {
-                RunParallel(threads, [&] {
+                RunParallel(threads, [&](bool caller) {
                     try {
                         BlockText text;
                         for (;;) {
@@ -300,6 +305,10 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                                     RecordReader::Reread(whole.Data() + at, records[r], layout.RowCount,
                                                          layout.ColumnCount, whole.Runs());
                             }
+                            const std::int64_t span = (last - first) * layout.Stride;
+                            const std::int64_t read = done.fetch_add(span, std::memory_order_relaxed) + span;
+                            if (caller && progress && !progress->Report(std::min(read, length), length))
+                                throw ReadFailure();
                         }
                     } catch (...) {
                         failed.store(true, std::memory_order_relaxed);

@@ -2,6 +2,7 @@
 
 #include "SampleTable.h"
 #include "String.h"
+#include "TLoadProgress.h"
 
 #include <cstdint>
 
@@ -46,6 +47,9 @@ class DataFile {
     // 512 KiB of the file, at least one and at most one per core.
     static unsigned DefaultThreads(std::int64_t length);
 
+    // With `progress`, the calling thread reports before the first block and
+    // after each block it reads; a report that answers false makes Load
+    // return false as for a read error.
     static bool Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
-                     unsigned threads = 0);
+                     unsigned threads = 0, TLoadProgress *progress = nullptr);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TWorkProgress.h"
+
 TPlotModel &TPlotModel::Instance()
 {
     static TPlotModel model;
@@ -46,8 +48,29 @@ void TPlotModel::CanvasFilled(bool PassStart)
     Tell([&](TPlotObserver &O) { O.CanvasFilled(PassStart); });
 }
 
-void TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
-                            std::uint64_t StoreGeneration)
+bool TPlotModel::StopRequested() const
+{
+    return stop_ || TWorkProgress::Interrupted();
+}
+
+namespace {
+
+// The curves the selection names in the store as it is now: what a pass
+// that nothing changes meanwhile paints.
+std::int64_t CurveCount(const TPlotSelection &Selection, const TPlotWindows::TStore &Store)
+{
+    const std::int64_t records =
+        std::min(Selection.LastRecord, Store.Records) - std::int64_t(Selection.FirstRecordIndex());
+    const std::int64_t columns =
+        std::min(std::int64_t(Selection.LastColumn) + 1, std::int64_t(Store.Columns)) -
+        Selection.FirstColumnIndex();
+    return records > 0 && columns > 0 ? records * columns : 0;
+}
+
+} // namespace
+
+TPlotModel::TPassRun TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
+                                            std::uint64_t StoreGeneration)
 {
     pass_.Plotted = true;
     pass_.View = View;
@@ -55,6 +78,16 @@ void TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &S
     pass_.StoreGeneration = StoreGeneration;
     pass_.Curves.clear();
     Tell([&](TPlotObserver &O) { O.PassBegins(pass_); });
+    if (passes_++ == 0) stop_ = false;
+    TWorkProgress::Instance().Begin(TWorkProgress::wPass, "",
+                                    windows_ ? CurveCount(Selection, windows_->Store()) : 0);
+    return TPassRun(*this);
+}
+
+void TPlotModel::PassEnds()
+{
+    if (--passes_ == 0) stop_ = false;
+    TWorkProgress::Instance().End();
 }
 
 void TPlotModel::AxisLine(TPoint From, TPoint To)
@@ -82,4 +115,7 @@ void TPlotModel::CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Co
 void TPlotModel::CurveEnd()
 {
     Tell([&](TPlotObserver &O) { O.CurveEnd(); });
+    TWorkProgress &progress = TWorkProgress::Instance();
+    if (const TWorkProgress::TWork *work = progress.Current(); work && work->Kind == TWorkProgress::wPass)
+        progress.Advance(work->Done + 1, std::max(work->Total, work->Done + 1));
 }

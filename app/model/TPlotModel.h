@@ -40,10 +40,29 @@ class TPlotModel {
     void AddObserver(TPlotObserver *Observer);
     void RemoveObserver(TPlotObserver *Observer);
 
+    // Esc: every pass that runs ends after the curve it paints; what they
+    // painted stays, and the last pass holds it.
+    void StopPasses() { stop_ = passes_ > 0; }
+    // Asked by the pass after each yield; a Ctrl+C of a headless run too.
+    bool StopRequested() const;
+
+    // A pass from its beginning to its end, however it ends; its progress
+    // is the innermost work while it runs.
+    class TPassRun {
+      public:
+        explicit TPassRun(TPlotModel &Model) : model_(Model) {}
+        TPassRun(const TPassRun &) = delete;
+        TPassRun &operator=(const TPassRun &) = delete;
+        ~TPassRun() { model_.PassEnds(); }
+
+      private:
+        TPlotModel &model_;
+    };
+
     // ---- told by the pass and by Clear, as TPlotObserver describes
     void CanvasFilled(bool PassStart);
-    void PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
-                    std::uint64_t StoreGeneration);
+    [[nodiscard]] TPassRun PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
+                                      std::uint64_t StoreGeneration);
     void AxisLine(TPoint From, TPoint To);
     void Label(TPoint TopLeft, const String &Text);
     TColor CurveColor(TColor Random) const { return colouring_ ? colouring_(Random) : Random; }
@@ -55,10 +74,13 @@ class TPlotModel {
 
   private:
     template <class TCall> void Tell(TCall Call);
+    void PassEnds();
 
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;
     TCurveColouring colouring_;
     std::vector<TPlotObserver *> observers_;
     std::vector<TPlotObserver *> pointObservers_; // those of observers_ that want points
+    int passes_ = 0;                              // running, nested ones included
+    bool stop_ = false;
 };

@@ -14,7 +14,7 @@ namespace {
 
 using G = TPlotGeometry;
 
-constexpr TColor Grey = 0x808080, GridGrey = 0xE0E0E0, Ink = 0x202020;
+constexpr TColor Grey = 0x808080, GridGrey = 0xE0E0E0, Ink = 0x202020, Progress = 0xD07830;
 constexpr const char *AxesSetting = "Plot/Axes", *GridSetting = "Plot/Grid";
 
 const TPlotPass &Pass()
@@ -48,6 +48,12 @@ TPlotOverlay::TPlotOverlay()
     TPlotWindows &windows = TPlotModel::Instance().Windows();
     windows.SetOverlay([this] { return Overlay(); });
     windows.SetPointerHandler([this](bool Inside, int X, int Y) { Pointer(Inside, X, Y); });
+    TWorkProgress::Instance().AddDisplay(this);
+}
+
+TPlotOverlay::~TPlotOverlay()
+{
+    TWorkProgress::Instance().RemoveDisplay(this);
 }
 
 void TPlotOverlay::ToggleAxes()
@@ -84,7 +90,60 @@ String TPlotOverlay::Readout() const
     return "x = " + Number(G::X(view, pointerColumn_)) + "   y = " + Number(G::Y(view, pointerRow_));
 }
 
+namespace {
+
+// The innermost work when it is a pass shown by now.
+const TWorkProgress::TWork *ShownPass()
+{
+    const TWorkProgress &progress = TWorkProgress::Instance();
+    const TWorkProgress::TWork *work = progress.Current();
+    if (!work || work->Kind != TWorkProgress::wPass || !progress.Due(*work, TWorkProgress::WindowDelay))
+        return nullptr;
+    return work;
+}
+
+} // namespace
+
+String TPlotOverlay::PassIndicator() const
+{
+    const TWorkProgress::TWork *pass = ShownPass();
+    if (!pass) return {};
+    return "已绘 " + std::to_string(pass->Done) + " / " + std::to_string(pass->Total) + " 条曲线   Esc 停止";
+}
+
+void TPlotOverlay::Changed(const TWorkProgress &)
+{
+    // Asked again at each change while shown, to draw the count anew.
+    const bool shown = ShownPass() != nullptr;
+    if (!shown && !indicatorShown_) return;
+    indicatorShown_ = shown;
+    TPlotModel::Instance().Windows().OverlayChanged();
+}
+
+void TPlotOverlay::AddPassIndicator(TOverlay &Overlay) const
+{
+    const TWorkProgress::TWork *pass = ShownPass();
+    if (!pass) return;
+    using P = TOverlay::TPoint;
+    const double fraction = pass->Total > 0 ? std::min(1.0, double(pass->Done) / double(pass->Total)) : 0;
+    const double end = G::Left + (G::Right - G::Left) * fraction;
+    // A thin bar along the top of the plot area: its track, then what is done.
+    for (int dy = 1; dy <= 3; ++dy) {
+        Overlay.Lines.push_back({P{G::Left, G::Top, 0, dy}, P{G::Right, G::Top, 0, dy}, GridGrey});
+        if (fraction > 0) Overlay.Lines.push_back({P{G::Left, G::Top, 0, dy}, P{end, G::Top, 0, dy}, Progress});
+    }
+    Overlay.Texts.push_back({P{(G::Left + G::Right) / 2.0, G::Top, 0, 6}, PassIndicator(), TOverlay::aMiddle,
+                             TOverlay::aStart, Ink, true});
+}
+
 TOverlay TPlotOverlay::Overlay() const
+{
+    TOverlay overlay = AxesAndGrid();
+    AddPassIndicator(overlay);
+    return overlay;
+}
+
+TOverlay TPlotOverlay::AxesAndGrid() const
 {
     TOverlay overlay;
     if ((!axes_ && !grid_) || !Pass().Plotted) return overlay;

@@ -4,15 +4,18 @@
 
 #include "String.h"
 #include "TOverlay.h"
+#include "TWorkProgress.h"
 
 // What the plot window draws over the shown picture, never into it: the
 // axes (key A) with marks and numbers in the file's units, the grid (key G)
 // at the marks, and, with the axes on, a live read-out of the data under the
 // pointer. All of it follows the model's last pass. Both choices are
-// remembered between runs.
-class TPlotOverlay {
+// remembered between runs. A pass still running after half a second shows
+// how far it is, and that Esc stops it, along the top.
+class TPlotOverlay : public TWorkProgress::TDisplay {
   public:
     TPlotOverlay();
+    ~TPlotOverlay() override;
 
     bool AxesOn() const { return axes_; }
     bool GridOn() const { return grid_; }
@@ -24,7 +27,10 @@ class TPlotOverlay {
     std::vector<String> YLabels() const;
     // The live read-out, empty when none shows.
     String Readout() const;
+    // The running pass's indicator, empty when none shows.
+    String PassIndicator() const;
     TOverlay Overlay() const;
+    void Changed(const TWorkProgress &Progress) override;
 
     // Canvas pixels of a point the image reports in its own pixels; false
     // with no picture.
@@ -35,8 +41,11 @@ class TPlotOverlay {
 
   private:
     void Pointer(bool Inside, int X, int Y);
+    TOverlay AxesAndGrid() const;
+    void AddPassIndicator(TOverlay &Overlay) const;
 
     bool axes_ = false, grid_ = false;
     bool pointerInside_ = false;
     long double pointerColumn_ = 0, pointerRow_ = 0;
+    bool indicatorShown_ = false;
 };

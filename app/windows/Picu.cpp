@@ -190,7 +190,7 @@ void TForm1::BitBtn2Click(TObject *)
     view.Read(TDialogViewAccess::Get(), G::XSpan, G::YSpan);
     const TPlotSelection selection =
         TPlotSelection::Read({Edit2->Text, Edit3->Text, Edit4->Text, Edit5->Text});
-    model.PassBegins(view, selection, storeGeneration_);
+    const TPlotModel::TPassRun run = model.PassBegins(view, selection, storeGeneration_);
 
     TCanvas &canvas = *Form2->Image1->Canvas;
     PaintAxesAndLabel(canvas, view, model);
@@ -205,7 +205,7 @@ void TForm1::BitBtn2Click(TObject *)
     const auto counts = [this] { return TPlotSelection::TCounts{RecordCount, ColumnCount}; };
     selection.ForEachCurve(counts, [&](int r, int c) {
         Application->ProcessMessages();
-        if (!Form2->Visible || Application->Terminated()) return TPlotSelection::sStop;
+        if (!Form2->Visible || Application->Terminated() || model.StopRequested()) return TPlotSelection::sStop;
         const TColor color = model.CurveColor(static_cast<TColor>(std::rand() % 23625362));
         canvas.Pen->Color = color;
         if (r >= RecordCount || c >= ColumnCount) return TPlotSelection::sNextRecord;

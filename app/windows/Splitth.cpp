@@ -3,6 +3,7 @@
 #include "DataFile.h"
 #include "NumberText.h"
 #include "Picu.h"
+#include "TLoadReport.h"
 
 KestroTh::KestroTh(bool CreateSuspended) : TThread(CreateSuspended) {}
 
@@ -56,8 +57,9 @@ void LoadCurrentDataFile()
 {
     const String path = Form1->OpenDialog1->FileName;
     SampleTable table;
-    // A file that cannot be read leaves the store and the caption as they were.
-    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table)) return;
+    TLoadReport report(path);
+    // A file that cannot be read, or a load cancelled, leaves the store and the caption as they were.
+    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table, 0, &report)) return;
     Form1->Caption = IntToStr(table.RecordCount) + "--" + IntToStr(table.ColumnCount - 1) + "--" + path;
     Form1->ReplaceStore(std::move(table));
 }

@@ -7,6 +7,7 @@
 #include "TApplication.h"
 #include "TDialogViewAccess.h"
 #include "TPlotModel.h"
+#include "TProgressWindow.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void TWindowsBridge::CreateWindows()
     Application->CreateForm(Form3);
     static TWindowsBridge bridge;
     TPlotModel::Instance().Attach(&bridge);
+    TProgressWindow::Install();
 }
 
 TDialogView TWindowsBridge::View() const

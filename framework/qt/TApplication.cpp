@@ -237,6 +237,54 @@ void TApplication::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+namespace {
+
+// Lets through what the one window gets and whatever keeps the display
+// going; holds back timers (a timer held back fires again later, the queued
+// calls' wake-up among them) and input meant for any other window.
+class THoldBack : public QObject {
+  public:
+    explicit THoldBack(QWidget *Window) : window_(Window) {}
+
+    bool eventFilter(QObject *Target, QEvent *Event) override
+    {
+        const bool ours = Target->isWidgetType() && static_cast<QWidget *>(Target)->window() == window_;
+        if (ours) return false;
+        switch (Event->type()) {
+        case QEvent::Timer:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    QWidget *window_;
+};
+
+} // namespace
+
+void TApplication::ProcessMessagesOf(TForm *Form)
+{
+    THoldBack holdBack(Form->Peer()->Widget);
+    g_qt->installEventFilter(&holdBack);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    g_qt->removeEventFilter(&holdBack);
+    if (g_automation) g_automation->DuringWork();
+}
+
 void TApplication::Terminate()
 {
     if (terminated_) return;

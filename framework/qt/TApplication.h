@@ -40,6 +40,11 @@ class TApplication : public TComponent {
     void Run();
     // Handles the messages that are waiting, then returns.
     void ProcessMessages();
+    // For work that must not be overlapped, with a window of its own shown:
+    // handles what waits for that window and the painting of every window,
+    // and holds back the rest (timers, queued calls, input elsewhere) for
+    // later; then a script in the user's place gets its turn.
+    void ProcessMessagesOf(TForm *Form);
     // A standard box, modal for the whole application; returns IDOK, IDCANCEL...
     int MessageBox(const String &Text, const String &Caption, int Flags);
     void ShowException(const std::exception *E);

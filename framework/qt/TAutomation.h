@@ -15,6 +15,9 @@ class TAutomation {
     virtual void InformationBox(const String &Caption, const String &Text) = 0;
     // An error box, acknowledged at once.
     virtual void ErrorBox(const String &Caption, const String &Text) = 0;
+    // Long work on the main thread shows its progress window and handles its
+    // messages: the script's turn to act inside it as a user would.
+    virtual void DuringWork() {}
     // True when the run must use no display whatever the environment says;
     // otherwise the caller's platform choice is kept.
     virtual bool Headless() const { return false; }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -18,6 +21,7 @@
 #include "TListBox.h"
 #include "TMainMenu.h"
 #include "TOpenDialog.h"
+#include "TProgressBar.h"
 #include "TStoredProperties.h"
 #include "TWidgetPeer.h"
 
@@ -36,6 +40,7 @@ const std::map<String, TFactory> &Factories()
         {"TImage", [](TForm *f) -> TComponent * { return new TImage(f); }},
         {"TMainMenu", [](TForm *f) -> TComponent * { return new TMainMenu(f); }},
         {"TOpenDialog", [](TForm *f) -> TComponent * { return new TOpenDialog(f); }},
+        {"TProgressBar", [](TForm *f) -> TComponent * { return new TProgressBar(f); }},
     };
     return factories;
 }
@@ -160,6 +165,11 @@ void TForm::SetStoredProperty(const String &PropName, const String &Value)
          [](TForm &f, const P::TItem &i) {
              f.stayOnTop_ = P::Choice(stayOnTop, i.Value, "unknown form style");
          }},
+        // While shown, no other window of the program takes input.
+        {"Modal",
+         [](TForm &f, const P::TItem &i) {
+             Window(&f)->setWindowModality(P::Bool(i) ? Qt::ApplicationModal : Qt::NonModal);
+         }},
         {"Color",
          [](TForm &, const P::TItem &i) {
              if (i.Value != "clBtnFace") throw Exception("unsupported form colour " + i.Value);
@@ -248,6 +258,22 @@ void TForm::ApplyFormStyle()
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
+}
+
+void TForm::PlaceOver(const TForm *Other)
+{
+    QWidget *window = Window(this);
+    const QWidget *other = Window(Other);
+    const QRect over = other->frameGeometry();
+    const QScreen *screen = other->screen() ? other->screen() : QGuiApplication::primaryScreen();
+    QRect place(QPoint(0, 0), window->frameGeometry().size());
+    place.moveCenter(over.center());
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+        place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+    }
+    window->move(place.topLeft());
 }
 
 void TForm::Show()

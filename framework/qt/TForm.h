@@ -30,6 +30,8 @@ class TForm : public TComponent {
     void Show();
     void Hide();
     void Close();
+    // Centred over Other's window, moved as little as needed to lie inside its screen.
+    void PlaceOver(const TForm *Other);
 
     bool GetVisible() const;
     void SetVisible(bool Value);

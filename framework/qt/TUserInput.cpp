@@ -29,10 +29,14 @@
 
 namespace {
 
-// What a user can reach: shown, enabled, in an enabled window.
+// What a user can reach: shown, enabled, in an enabled window that no
+// window modal for the whole program shuts out.
 bool Reachable(const QWidget *Widget)
 {
-    return Widget && Widget->isVisible() && Widget->isEnabled();
+    const QWidget *modal = QApplication::activeModalWidget();
+    const bool shutOut =
+        modal && modal->windowModality() == Qt::ApplicationModal && Widget && Widget->window() != modal;
+    return Widget && Widget->isVisible() && Widget->isEnabled() && !shutOut;
 }
 
 bool Reachable(const TControl *Control)

@@ -2,8 +2,9 @@
 # run-scenario.sh DRIVER SCRIPT: runs SCRIPT and compares its output with the
 # .expected file beside it. The source folder prints as $SRC and the scratch
 # folder as $TMP (and may be written so in the script), so expectations hold
-# on any machine. NAME.setup, when there is one, runs first (with $TMP set) to
-# make files that are better not kept in git. A first line "# drive: OPTIONS"
+# on any machine. NAME.setup, when there is one, runs first (with $TMP set,
+# and $TOOLS the folder of the driver and tarnell-gen) to make files that are
+# better not kept in git. A first line "# drive: OPTIONS"
 # passes OPTIONS to the driver. With TARNELL_REFRESH=1 in the environment the
 # output is written to the .expected file instead of compared with it.
 driver=$1
@@ -18,7 +19,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export TARNELL_TMP="$scratch"
 setup=${script%.drive}.setup
-if [ -f "$setup" ] && ! TMP="$scratch" sh "$setup"; then
+if [ -f "$setup" ] && ! TMP="$scratch" TOOLS=$(dirname "$driver") sh "$setup"; then
   echo "the set-up $(basename "$setup") failed"
   exit 1
 fi
