@@ -1,15 +1,20 @@
 #include "TRender.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 
 #include "Exception.h"
 #include "TApplication.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
+#include "TTerminalProgress.h"
 #include "TUserInput.h"
+#include "TWorkProgress.h"
 
 namespace {
 
@@ -25,6 +30,15 @@ String Unreadable(const String &Path)
     return why;
 }
 
+// Ctrl+C: the load, the pass or what follows them stops at its next check,
+// and nothing is written. A second Ctrl+C ends the process at once.
+void Interrupted(int)
+{
+    TWorkProgress::Interrupt();
+}
+
+constexpr int InterruptedStatus = 128 + SIGINT;
+
 } // namespace
 
 int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
@@ -33,13 +47,24 @@ int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
         std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
         return 1;
     }
+    struct sigaction interrupt {}, before {};
+    interrupt.sa_handler = Interrupted;
+    interrupt.sa_flags = SA_RESETHAND;
+    sigemptyset(&interrupt.sa_mask);
+    sigaction(SIGINT, &interrupt, &before);
     TRender render(Line);
     TApplication::InstallAutomation(&render);
-    Start(Line.File);
+    {
+        TTerminalProgress line(STDERR_FILENO);
+        TWorkProgress::Instance().SetSoleDisplay(&line);
+        Start(Line.File);
+        TWorkProgress::Instance().SetSoleDisplay(nullptr);
+    }
     // Released while the automation still exists.
     Application->Finalize();
     TApplication::InstallAutomation(nullptr);
-    return render.exitCode_;
+    sigaction(SIGINT, &before, nullptr);
+    return TWorkProgress::Interrupted() ? InterruptedStatus : render.exitCode_;
 }
 
 // Worded as the program's error box words it.
@@ -66,7 +91,7 @@ void TRender::Run()
 {
     // The file opened at start-up is loaded by now.
     TUserInput::WaitIdle();
-    if (exitCode_ != 0) return;
+    if (exitCode_ != 0 || TWorkProgress::Interrupted()) return;
     TPlotModel &model = TPlotModel::Instance();
     TPlotWindows &windows = model.Windows();
     if (!windows.FileLoaded()) {
@@ -94,10 +119,17 @@ void TRender::Run()
     }
     Application->Deliver([&model] { model.Plot(); });
     TUserInput::WaitIdle();
-    if (exitCode_ != 0) return;
+    if (exitCode_ != 0 || TWorkProgress::Interrupted()) return;
+    std::error_code error;
+    const bool existed = std::filesystem::exists(line_.Out, error);
+    TWorkProgress &progress = TWorkProgress::Instance();
+    progress.Begin(TWorkProgress::wWrite, line_.Out, 0);
     try {
         TPlotExport::Write(line_.Out, line_.Axes);
     } catch (const Exception &E) {
         Fail(E.Message);
     }
+    progress.End();
+    // Interrupted while writing: a picture that was not there before goes again.
+    if (TWorkProgress::Interrupted() && !existed && exitCode_ == 0) std::filesystem::remove(line_.Out, error);
 }

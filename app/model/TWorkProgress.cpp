@@ -1,14 +1,26 @@
 #include "TWorkProgress.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 std::atomic<bool> TWorkProgress::interrupted_{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 TWorkProgress &TWorkProgress::Instance()
 {
-    static TWorkProgress progress;
+    static TWorkProgress progress = [] {
+        TWorkProgress made;
+        // TARNELL_PROGRESS_AFTER=MS: every display's delay, for tests and demonstrations.
+        if (const char *setting = std::getenv("TARNELL_PROGRESS_AFTER")) {
+            unsigned ms = 0;
+            const char *end = setting + std::strlen(setting);
+            const auto [ptr, ec] = std::from_chars(setting, end, ms);
+            if (ec == std::errc() && ptr == end && *setting) made.SetDelay(TMilliseconds(ms));
+        }
+        return made;
+    }();
     return progress;
 }
 
@@ -21,11 +33,12 @@ void TWorkProgress::Begin(TKind Kind, const String &Name, std::int64_t Total)
 void TWorkProgress::Advance(std::int64_t Done, std::int64_t Total)
 {
     if (works_.empty()) return;
+    const bool resized = works_.back().Total != Total;
     works_.back().Done = Done;
     works_.back().Total = Total;
     // A pass advances once a curve and a load once a block: the displays
     // need far fewer updates than that.
-    if (Now() - told_ >= TellEvery) Tell();
+    if (resized || Now() - told_ >= TellEvery) Tell();
 }
 
 void TWorkProgress::End()
@@ -50,9 +63,9 @@ bool TWorkProgress::Interrupted() noexcept
     return interrupted_.load(std::memory_order_relaxed);
 }
 
-bool TWorkProgress::Due(const TWork &Work, TMilliseconds Delay) const
+bool TWorkProgress::Due(TClock::time_point Since, TMilliseconds Delay) const
 {
-    return Now() - Work.Start >= delay_.value_or(Delay);
+    return Now() - Since >= delay_.value_or(Delay);
 }
 
 std::optional<double> TWorkProgress::SecondsLeft(const TWork &Work) const

@@ -53,8 +53,10 @@ class TWorkProgress {
     static bool Interrupted() noexcept;
 
     TClock::time_point Now() const { return clock_ ? clock_() : TClock::now(); }
-    // Whether Work has run for Delay, or for the delay set in its place.
-    bool Due(const TWork &Work, TMilliseconds Delay) const;
+    // Whether Work (or whatever began at Since) has run for Delay, or for
+    // the delay set in its place.
+    bool Due(const TWork &Work, TMilliseconds Delay) const { return Due(Work.Start, Delay); }
+    bool Due(TClock::time_point Since, TMilliseconds Delay) const;
     // Seconds still to go at the rate so far; none before a second of work
     // with something done.
     std::optional<double> SecondsLeft(const TWork &Work) const;
