@@ -177,5 +177,38 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tarnell" --render "$T/he
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876 "$tarnell" >"$T/deaddisplay.out" 2>&1
 [ $? = 1 ] && grep -q 'no display' "$T/deaddisplay.out" || fail "a display nobody serves: $(cat "$T/deaddisplay.out")"
 
+# The progress line: on a terminal only (here with no delay), the load, the
+# pass and the writing each rewritten in place, the line cleared at the end;
+# with standard error a file, nothing at all.
+gen=$(dirname "$driver")/tarnell-gen
+"$gen" --records 300 --rows 3000 --columns 8 --family noise "$T/big.dat"
+TARNELL_PROGRESS_AFTER=0 script -qec "'$tarnell' --render '$T/tty.png' '$T/big.dat' --columns 1-8 --records 1-300" \
+    "$T/tty.log" >/dev/null 2>&1 </dev/null || fail "under a terminal: $(cat "$T/tty.log")"
+for phase in 正在读取 正在绘图 正在写入; do
+    grep -q "tarnell: $phase" "$T/tty.log" || fail "under a terminal: no line of $phase"
+done
+LC_ALL=C grep -qF "$(printf '\r\033[K')" "$T/tty.log" || fail "under a terminal: the line is never cleared"
+[ -s "$T/tty.png" ] || fail "under a terminal: no picture"
+TARNELL_PROGRESS_AFTER=0 "$tarnell" --render "$T/quiet.png" "$T/big.dat" 2>"$T/quiet.err"
+[ $? = 0 ] && [ ! -s "$T/quiet.err" ] || fail "standard error a file: $(cat "$T/quiet.err")"
+
+# Ctrl+C once the load, and once the pass, is under way (its progress line
+# says so): status 130, no picture and no temporary file.
+for phase in 正在读取 正在绘图; do
+    rm -f "$T/tty.log"
+    TARNELL_THREADS=1 TARNELL_PROGRESS_AFTER=0 script -qfec \
+        "exec '$tarnell' --render '$T/int.png' '$T/big.dat' --columns 1-8 --records 1-300" "$T/tty.log" \
+        >/dev/null 2>&1 </dev/null &
+    shell=$!
+    for _ in $(seq 200); do grep -q "$phase" "$T/tty.log" 2>/dev/null && break; sleep 0.05; done
+    kill -INT "$(pgrep -P $shell)"
+    wait $shell
+    grep -q "$phase" "$T/tty.log" || fail "Ctrl+C: never saw $phase"
+    [ -e "$T/int.png" ] && fail "Ctrl+C during $phase: a picture was written"
+    leftovers=$(find "$T" -name 'int.png*' -o -name '.int*' | head -1)
+    [ -z "$leftovers" ] || fail "Ctrl+C during $phase: left $leftovers"
+done
+rm -f "$T/big.dat"
+
 [ $failures = 0 ] && echo "all command-line runs as expected"
 [ $failures = 0 ]
