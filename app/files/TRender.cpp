@@ -47,7 +47,8 @@ int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
         std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
         return 1;
     }
-    struct sigaction interrupt {}, before {};
+    struct sigaction interrupt {
+    }, before{};
     interrupt.sa_handler = Interrupted;
     interrupt.sa_flags = SA_RESETHAND;
     sigemptyset(&interrupt.sa_mask);

@@ -32,11 +32,13 @@ String TTerminalProgress::Line(const TWorkProgress::TWork &Work, std::optional<d
     String line = "tarnell: ";
     switch (Work.Kind) {
     case TWorkProgress::wLoad:
-        line += "正在读取 " + Work.Name + "  已读 " + Megabytes(Work.Done) + " / " + Megabytes(Work.Total) + " MB";
+        line += "正在读取 " + Work.Name + "  已读 " + Megabytes(Work.Done) + " / " + Megabytes(Work.Total) +
+                " MB";
         if (Work.Total > 0) line += "  " + std::to_string(Work.Done * 100 / Work.Total) + "%";
         break;
     case TWorkProgress::wPass:
-        line += "正在绘图  已绘 " + std::to_string(Work.Done) + " / " + std::to_string(Work.Total) + " 条曲线";
+        line +=
+            "正在绘图  已绘 " + std::to_string(Work.Done) + " / " + std::to_string(Work.Total) + " 条曲线";
         break;
     case TWorkProgress::wWrite:
         line += "正在写入 " + Work.Name;

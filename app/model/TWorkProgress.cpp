@@ -78,7 +78,8 @@ std::optional<double> TWorkProgress::SecondsLeft(const TWork &Work) const
 
 void TWorkProgress::AddDisplay(TDisplay *Display)
 {
-    if (std::find(displays_.begin(), displays_.end(), Display) == displays_.end()) displays_.push_back(Display);
+    if (std::find(displays_.begin(), displays_.end(), Display) == displays_.end())
+        displays_.push_back(Display);
 }
 
 void TWorkProgress::RemoveDisplay(TDisplay *Display)

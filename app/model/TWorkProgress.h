@@ -22,8 +22,8 @@ class TWorkProgress {
     enum TKind { wLoad, wPass, wWrite };
     struct TWork {
         TKind Kind = wLoad;
-        String Name;                           // the file read or written
-        std::int64_t Done = 0, Total = 0;      // bytes, or curves of a pass
+        String Name;                      // the file read or written
+        std::int64_t Done = 0, Total = 0; // bytes, or curves of a pass
         TClock::time_point Start;
         bool Cancelled = false;
     };
@@ -34,7 +34,7 @@ class TWorkProgress {
     };
 
     // A window's progress shows after this, a terminal's after the second.
-    static constexpr TMilliseconds WindowDelay{500}, TerminalDelay{1000};
+    static constexpr TMilliseconds TerminalDelay = std::chrono::seconds(1), WindowDelay = TerminalDelay / 2;
     static constexpr TMilliseconds TellEvery{30};
 
     static TWorkProgress &Instance();

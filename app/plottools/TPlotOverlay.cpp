@@ -130,7 +130,8 @@ void TPlotOverlay::AddPassIndicator(TOverlay &Overlay) const
     // A thin bar along the top of the plot area: its track, then what is done.
     for (int dy = 1; dy <= 3; ++dy) {
         Overlay.Lines.push_back({P{G::Left, G::Top, 0, dy}, P{G::Right, G::Top, 0, dy}, GridGrey});
-        if (fraction > 0) Overlay.Lines.push_back({P{G::Left, G::Top, 0, dy}, P{end, G::Top, 0, dy}, Progress});
+        if (fraction > 0)
+            Overlay.Lines.push_back({P{G::Left, G::Top, 0, dy}, P{end, G::Top, 0, dy}, Progress});
     }
     Overlay.Texts.push_back({P{(G::Left + G::Right) / 2.0, G::Top, 0, 6}, PassIndicator(), TOverlay::aMiddle,
                              TOverlay::aStart, Ink, true});

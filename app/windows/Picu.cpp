@@ -205,7 +205,8 @@ void TForm1::BitBtn2Click(TObject *)
     const auto counts = [this] { return TPlotSelection::TCounts{RecordCount, ColumnCount}; };
     selection.ForEachCurve(counts, [&](int r, int c) {
         Application->ProcessMessages();
-        if (!Form2->Visible || Application->Terminated() || model.StopRequested()) return TPlotSelection::sStop;
+        if (!Form2->Visible || Application->Terminated() || model.StopRequested())
+            return TPlotSelection::sStop;
         const TColor color = model.CurveColor(static_cast<TColor>(std::rand() % 23625362));
         canvas.Pen->Color = color;
         if (r >= RecordCount || c >= ColumnCount) return TPlotSelection::sNextRecord;

@@ -270,8 +270,10 @@ void TForm::PlaceOver(const TForm *Other)
     place.moveCenter(over.center());
     if (screen) {
         const QRect area = screen->availableGeometry();
-        place.moveLeft(std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
-        place.moveTop(std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
+        place.moveLeft(
+            std::clamp(place.left(), area.left(), std::max(area.left(), area.right() - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), area.top(), std::max(area.top(), area.bottom() - place.height())));
     }
     window->move(place.topLeft());
 }

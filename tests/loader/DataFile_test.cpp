@@ -896,3 +896,55 @@ TEST_F(DataFileTest, OutOfMemoryLeavesTableUntouchedAndLeaksNothing)
 }
 
 } // namespace
+
+// ---- Progress and cancel ----------------------------------------------------
+
+// What a load's caller is told: reports from its own thread only, never going
+// back, never past the file's length; a false answer at any report ends the
+// load as a failed one with the table untouched (and nothing leaked, which
+// the sanitizer build checks).
+TEST_F(DataFileTest, ProgressComesFromTheCallerAndCancelLeavesTableUntouched)
+{
+    std::mt19937_64 random(20261226);
+    const std::string path = Write("progress.dat", RandomFile(random, 600, 40, 6));
+    const std::int64_t length = std::int64_t(fs::file_size(path));
+    SampleTable reference;
+    ASSERT_TRUE(ReferenceLoader::Load(path, 3, 4, reference));
+
+    struct TCounting : TLoadProgress {
+        std::thread::id Caller = std::this_thread::get_id();
+        int Reports = 0, CancelAt = -1;
+        std::int64_t Last = -1, Length = 0;
+        bool Sound = true;
+        bool Report(std::int64_t Done, std::int64_t Total) override
+        {
+            Sound = Sound && std::this_thread::get_id() == Caller && Done >= Last && Done <= Total &&
+                    Total == Length;
+            Last = Done;
+            return Reports++ != CancelAt;
+        }
+    };
+    struct TCase {
+        unsigned Threads;
+        int CancelAt; // -1: never
+    };
+    for (const TCase c : {TCase{1, -1}, TCase{4, -1}, TCase{1, 0}, TCase{4, 0}, TCase{1, 3}, TCase{4, 2}}) {
+        SCOPED_TRACE(std::to_string(c.Threads) + " threads, cancel at report " + std::to_string(c.CancelAt));
+        TCounting progress;
+        progress.CancelAt = c.CancelAt;
+        progress.Length = length;
+        SampleTable table = SampleTable::Build(1, 1, 1);
+        const bool loaded = DataFile::Load(path, 3, 4, table, c.Threads, &progress);
+        EXPECT_TRUE(progress.Sound);
+        if (c.CancelAt < 0) {
+            ASSERT_TRUE(loaded);
+            EXPECT_TRUE(SameTable(reference, table));
+            EXPECT_GE(progress.Reports, 2);
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(progress.Reports, c.CancelAt + 1) << "reported on after the cancel";
+            EXPECT_EQ(table.RecordCount, 1);
+            EXPECT_EQ(table.ColumnCount, 1);
+        }
+    }
+}
