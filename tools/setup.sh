@@ -41,8 +41,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 thread_checks() {
     cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-fsanitize=thread \
         -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DTARNELL_BUILD_BENCH=OFF
-    cmake --build build-tsan -j "$jobs" --target tarnell-drive tarnell-monkey app_tests
-    ctest --test-dir build-tsan -R '^(monkey|CurveMapper)' --output-on-failure -j "$jobs"
+    cmake --build build-tsan -j "$jobs" --target tarnell-drive tarnell-monkey tarnell-gen app_tests loader_tests
+    # The load's progress and cancel, and the pass's Esc, with Qt's own threads as the monkey sees them.
+    TSAN_OPTIONS="suppressions=$PWD/tests/monkey/tsan.supp" ctest --test-dir build-tsan \
+        -R '^(monkey|CurveMapper|WorkProgress|DataFileTest.Progress|scenario.(load|plot)-progress)' \
+        --output-on-failure -j "$jobs"
 }
 
 # The loader's byte-at-a-time scanners, which an SSE2 build never runs: a small
