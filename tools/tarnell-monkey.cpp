@@ -348,6 +348,8 @@ class Monkey {
         Out("# tarnell-monkey --seed " + std::to_string(opts_.Seed) + " --steps " +
             std::to_string(opts_.Steps));
         Out("check");
+        // Every load and pass shows its progress, so that loads can be cancelled.
+        Out("progress-after 0");
         long long nextMark = 0;
         while (actions_ < opts_.Steps) {
             if (actions_ >= nextMark) {
@@ -417,6 +419,8 @@ class Monkey {
 
     void Drop(bool Nowait = false)
     {
+        // Cancel for the next load that shows its window, this drop's or a later one.
+        if (rnd_.Chance(15)) Out("inload click ProgressWindow.BitBtn1");
         const long long roll = rnd_.Between(1, 100);
         std::string paths;
         bool local = true;
