@@ -87,7 +87,15 @@ String TPlotOverlay::Readout() const
 TOverlay TPlotOverlay::Overlay() const
 {
     TOverlay overlay;
-    if ((!axes_ && !grid_) || !Pass().Plotted) return overlay;
+    if (!Pass().Plotted) return overlay;
+    if (axes_ || grid_) AddAxes(overlay);
+    for (const TLayer &layer : layers_)
+        layer(overlay);
+    return overlay;
+}
+
+void TPlotOverlay::AddAxes(TOverlay &overlay) const
+{
     const TViewParameters &view = Pass().View;
     using P = TOverlay::TPoint;
     const TAxisTicks x = XTicks(view), y = YTicks(view);
@@ -102,7 +110,7 @@ TOverlay TPlotOverlay::Overlay() const
         for (const long double r : rows)
             overlay.Lines.push_back({P{G::Left, double(r)}, P{G::Right, double(r)}, GridGrey});
     }
-    if (!axes_) return overlay;
+    if (!axes_) return;
     overlay.Lines.push_back({P{G::Left, G::Bottom}, P{G::Right, G::Bottom}, Grey});
     // Long labels on a narrow axis: every second or third one, so none overlap.
     std::size_t longest = 0;
@@ -126,7 +134,6 @@ TOverlay TPlotOverlay::Overlay() const
     if (const String readout = Readout(); !readout.empty())
         overlay.Texts.push_back(
             {P{G::Right, G::Top, -4, 4}, readout, TOverlay::aEnd, TOverlay::aStart, Ink, true});
-    return overlay;
 }
 
 bool TPlotOverlay::CanvasPoint(int X, int Y, long double &Column, long double &Row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "String.h"
@@ -25,6 +26,9 @@ class TPlotOverlay {
     // The live read-out, empty when none shows.
     String Readout() const;
     TOverlay Overlay() const;
+    // More drawn over the axes, in the order added, while a pass is shown.
+    using TLayer = std::function<void(TOverlay &)>;
+    void AddLayer(TLayer Layer) { layers_.push_back(std::move(Layer)); }
 
     // Canvas pixels of a point the image reports in its own pixels; false
     // with no picture.
@@ -35,8 +39,10 @@ class TPlotOverlay {
 
   private:
     void Pointer(bool Inside, int X, int Y);
+    void AddAxes(TOverlay &overlay) const;
 
     bool axes_ = false, grid_ = false;
     bool pointerInside_ = false;
     long double pointerColumn_ = 0, pointerRow_ = 0;
+    std::vector<TLayer> layers_;
 };
