@@ -674,6 +674,7 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                           value += std::to_string(curve.Column);
                           value.push_back(' ');
                           value += Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
+                          if (curve.Hidden) value += " hidden";
                       }
                       return value;
                   };

@@ -83,6 +83,8 @@ void PaintOverlay(QPainter &Painter, const TOverlay &Overlay, double ScaleX, dou
     };
     const auto colour = [](TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); };
     Painter.save();
+    // A vector picture's painter comes with the brush of its last marker.
+    Painter.setBrush(Qt::NoBrush);
     Painter.setRenderHint(QPainter::Antialiasing, false);
     for (const TOverlay::TLine &line : Overlay.Lines) {
         Painter.setPen(QPen(colour(line.Color), 0));
