@@ -24,8 +24,8 @@ struct TOverlay {
         String Text;
         TAlign Horizontal = aStart, Vertical = aStart; // which side of the text At is on
         TColor Color = clBlack;
-        bool Backed = false; // on a pale box, readable over curves
-        int Size = 0;        // its font's height in screen pixels; 0: the overlay's own
+        bool Backed = false;  // on a pale box, readable over curves
+        int Size = 0;         // its font's height in screen pixels; 0: the overlay's own
         bool Upright = false; // reading upwards, turned about At's side of it
     };
     // A legend drawn on a pale box with a frame, its corner At on the sides

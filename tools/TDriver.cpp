@@ -383,9 +383,16 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                }),
         action("pick", "NAME N",
                [](const TLine &L) -> TDone {
-                   auto *list = L.Object<TListBox>(0);
-                   const int line = L.Int(1);
-                   return [=] { return TUserInput::PickLine(list, line - 1); };
+                   // Found when it runs: the legend's window is made by its key.
+                   return [name = L.Word(0), line = L.Int(1)] {
+                       const auto dot = name.find('.');
+                       for (TForm *form : Application->Forms())
+                           if (form->Name == name.substr(0, dot) && dot != String::npos)
+                               if (auto *list =
+                                       dynamic_cast<TListBox *>(form->FindComponent(name.substr(dot + 1))))
+                                   return TUserInput::PickLine(list, line - 1);
+                       return false;
+                   };
                }),
         action("type", "NAME TEXT",
                [](const TLine &L) -> TDone {
@@ -561,15 +568,17 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
               }),
         query("picture-ink", "X Y W H PATH",
               [](const TLine &L) -> TValue {
-                  return [x = L.Int(0), y = L.Int(1), w = L.Int(2), h = L.Int(3), path = L.Word(4)]() -> String {
-                      const auto picture = TPictureFile::Read(path, 0, 0);
-                      if (!picture) return "none";
-                      long ink = 0;
-                      for (int row = std::max(y, 0); row < std::min(y + h, picture->Height()); ++row)
-                          for (int column = std::max(x, 0); column < std::min(x + w, picture->Width()); ++column)
-                              ink += (picture->Pixel(column, row) & 0xFFFFFF) != 0xFFFFFF;
-                      return std::to_string(ink);
-                  };
+                  return
+                      [x = L.Int(0), y = L.Int(1), w = L.Int(2), h = L.Int(3), path = L.Word(4)]() -> String {
+                          const auto picture = TPictureFile::Read(path, 0, 0);
+                          if (!picture) return "none";
+                          long ink = 0;
+                          for (int row = std::max(y, 0); row < std::min(y + h, picture->Height()); ++row)
+                              for (int column = std::max(x, 0); column < std::min(x + w, picture->Width());
+                                   ++column)
+                                  ink += (picture->Pixel(column, row) & 0xFFFFFF) != 0xFFFFFF;
+                          return std::to_string(ink);
+                      };
               }),
         query("clipboard-pixel", "X Y",
               [](const TLine &L) -> TValue {

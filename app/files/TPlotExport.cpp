@@ -54,8 +54,10 @@ void TPlotExport::WriteScaled(const String &Path, TPictureFormat Format, const T
                 picture.Rectangle(marker, shown, Shown(clWhite), curve.Style);
             } else {
                 // The diagonals as the canvas paints them, each end pixel excluded.
-                const int left = std::min(marker.Left, marker.Right), right = std::max(marker.Left, marker.Right);
-                const int top = std::min(marker.Top, marker.Bottom), bottom = std::max(marker.Top, marker.Bottom);
+                const int left = std::min(marker.Left, marker.Right),
+                          right = std::max(marker.Left, marker.Right);
+                const int top = std::min(marker.Top, marker.Bottom),
+                          bottom = std::max(marker.Top, marker.Bottom);
                 picture.Line({left, top}, {right - 1, bottom - 1}, shown, curve.Style);
                 picture.Line({left, bottom - 1}, {right - 1, top}, shown, curve.Style);
             }

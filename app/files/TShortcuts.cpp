@@ -3,11 +3,11 @@
 #include "TApplication.h"
 #include "TClipboard.h"
 #include "TFileWatch.h"
+#include "TOverlay.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TReloadWorker.h"
 #include "TSaveDialog.h"
-#include "TOverlay.h"
 #include "TSettings.h"
 
 namespace {

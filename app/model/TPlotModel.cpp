@@ -86,7 +86,8 @@ TPlotModel::TCurveLook TPlotModel::CurveLook(int Record, int Column, TColor Rand
 
 void TPlotModel::CurveBegin(int Record, int Column, const TCurveLook &Look)
 {
-    pass_.Curves.push_back({Record, Column, Look.Pen, Look.Style, Look.Marker, Look.Parts, Look.Hidden});
+    pass_.Curves.push_back(
+        {Record, Column, Look.Pen, Look.Style, Look.Marker, Look.Parts, Look.Hidden, Look.Styled});
     Tell([&](TPlotObserver &O) { O.CurveBegin(Record, Column, Look.Pen); });
 }
 

@@ -40,14 +40,14 @@ class TPlotModel {
         TMarkerShape Marker = msEllipse;
         TCurveParts Parts = cpBoth;
         bool Hidden = false;
+        bool Styled = false; // set by a chooser that picked colour, style and marker
         // Drawn as the pass draws every curve without the additions.
         bool Plain() const { return Marker == msEllipse && Parts == cpBoth; }
     };
     // The chooser of a curve's colour, style and marker: Look comes with the
     // pass's random pick (drawn from the generator whatever this does) and
     // the canvas's pen style. One chooser at most; none keeps them.
-    using TCurveColouring =
-        std::function<void(int Record, int Column, TCurveLook &Look)>;
+    using TCurveColouring = std::function<void(int Record, int Column, TCurveLook &Look)>;
     void SetCurveColouring(TCurveColouring Colouring) { colouring_ = std::move(Colouring); }
 
     // Lines and markers, lines only or markers only, for every curve.

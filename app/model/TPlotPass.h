@@ -24,6 +24,8 @@ struct TPlotPass {
         TCurveParts Parts = cpBoth;
         // Left out of the picture by the user: nothing of it is painted.
         bool Hidden = false;
+        // Its colour, style and marker chosen by the palette, not the pass.
+        bool Styled = false;
         // The colour the curve shows in on the plot, red in the low byte.
         TColor Shown() const { return ~Pen & 0xFFFFFF; }
     };

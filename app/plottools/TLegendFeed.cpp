@@ -9,18 +9,17 @@ namespace {
 
 constexpr const char *Setting = "Plot/Legend";
 
-// A curve's line: as today while every curve is drawn the pass's own way,
-// else with a sample of its look; a hidden curve greyed.
+// A curve's line: a swatch of its colour while it is drawn the pass's own
+// way, else a sample of its look; a hidden curve greyed.
 void AddLine(TListBox &List, const TPlotPass::TCurve &Curve)
 {
     const String text = TLegendFeed::Line(Curve.Record, Curve.Column);
-    const bool plain = Curve.Marker == msEllipse && Curve.Parts == cpBoth && Curve.Style == psSolid;
-    if (plain && !Curve.Hidden) {
+    if (!Curve.Styled && Curve.Parts == cpBoth && !Curve.Hidden) {
         List.Add(text, Curve.Shown());
         return;
     }
-    List.Add(text, Curve.Shown(), {Curve.Style, Curve.Marker, Curve.Parts != cpMarkers, Curve.Parts != cpLines},
-             Curve.Hidden);
+    List.Add(text, Curve.Shown(),
+             {Curve.Style, Curve.Marker, Curve.Parts != cpMarkers, Curve.Parts != cpLines}, Curve.Hidden);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 class TPlotLegend;
 
 // The legend window "图例" (key L): a line per curve of the model's last
-// pass, in the colour it shows in; a click on one hides or shows its curve. Remembered as shown between runs; it
-// comes with the first plot.
+// pass, in the colour it shows in; a click on one hides or shows its curve. Remembered as shown between runs;
+// it comes with the first plot.
 class TLegendFeed : public TPlotObserver {
   public:
     TLegendFeed();

@@ -95,7 +95,8 @@ TPlotAnnotations::TCorner TPlotAnnotations::QuietCorner(const TBitmap &Picture, 
 {
     const auto ink = [&](int left, int top) {
         long count = 0;
-        const int right = std::min(left + Width, Picture.Width()), bottom = std::min(top + Height, Picture.Height());
+        const int right = std::min(left + Width, Picture.Width()),
+                  bottom = std::min(top + Height, Picture.Height());
         // Every second pixel of every second row is enough to tell corners apart.
         for (int y = std::max(top, 0); y < bottom; y += 2)
             for (int x = std::max(left, 0); x < right; x += 2)
@@ -145,9 +146,9 @@ void TPlotAnnotations::AddTo(TOverlay &Overlay) const
         Overlay.Texts.push_back(
             {P{middleX, G::Top, 0, 3}, titles_.Title, TOverlay::aMiddle, TOverlay::aStart, Ink, true, 15});
     if (!titles_.XTitle.empty())
-        Overlay.Texts.push_back(
-            {P{middleX, G::Bottom, 0, 26}, titles_.XTitle, TOverlay::aMiddle, TOverlay::aStart, Ink, true, 13});
+        Overlay.Texts.push_back({P{middleX, G::Bottom, 0, 26}, titles_.XTitle, TOverlay::aMiddle,
+                                 TOverlay::aStart, Ink, true, 13});
     if (!titles_.YTitle.empty())
-        Overlay.Texts.push_back({P{G::Right, middleY, 6, 0}, titles_.YTitle, TOverlay::aStart, TOverlay::aMiddle,
-                                 Ink, true, 13, true});
+        Overlay.Texts.push_back({P{G::Right, middleY, 6, 0}, titles_.YTitle, TOverlay::aStart,
+                                 TOverlay::aMiddle, Ink, true, 13, true});
 }

@@ -28,11 +28,13 @@ TPlotPalette::TPlotPalette() : on_(TSettings::Current()->ReadBool(Setting, false
     model.SetParts(parts == "lines" ? cpLines : parts == "markers" ? cpMarkers : cpBoth);
     model.SetCurveColouring([this](int Record, int Column, TPlotModel::TCurveLook &Look) {
         if (!on_) return;
-        const TLook look = TPlotPalette::Look(Place(Record, Column, TPlotModel::Instance().Windows().Store().Columns));
+        const TLook look =
+            TPlotPalette::Look(Place(Record, Column, TPlotModel::Instance().Windows().Store().Columns));
         // The pass paints in inverse; the pen takes the inverse of the colour to show.
         Look.Pen = ~look.Shown & 0xFFFFFF;
         Look.Style = look.Style;
         Look.Marker = look.Marker;
+        Look.Styled = true;
     });
 }
 
@@ -71,8 +73,12 @@ void TPlotPalette::Toggle()
 void TPlotPalette::NextParts()
 {
     TPlotModel &model = TPlotModel::Instance();
-    const TCurveParts next = model.Parts() == cpBoth ? cpLines : model.Parts() == cpLines ? cpMarkers : cpBoth;
+    const TCurveParts next = model.Parts() == cpBoth    ? cpLines
+                             : model.Parts() == cpLines ? cpMarkers
+                                                        : cpBoth;
     model.SetParts(next);
-    TSettings::Current()->Write(PartsSetting, next == cpLines ? "lines" : next == cpMarkers ? "markers" : "both");
+    TSettings::Current()->Write(PartsSetting, next == cpLines     ? "lines"
+                                              : next == cpMarkers ? "markers"
+                                                                  : "both");
     Replot();
 }

@@ -53,8 +53,8 @@ void TListBox::Add(const String &Text, TColor Swatch)
 void TListBox::Add(const String &Text, TColor Swatch, const TSample &Sample, bool Greyed)
 {
     items_.emplace_back(Text, Swatch);
-    const QColor colour = Greyed ? QColor(190, 190, 190)
-                                 : QColor(Swatch & 0xFF, (Swatch >> 8) & 0xFF, (Swatch >> 16) & 0xFF);
+    const QColor colour =
+        Greyed ? QColor(190, 190, 190) : QColor(Swatch & 0xFF, (Swatch >> 8) & 0xFF, (Swatch >> 16) & 0xFF);
     // Twice the size the line is shown at, so that it stays sharp on HiDPI.
     QPixmap swatch(56, 28);
     swatch.setDevicePixelRatio(2);

@@ -45,7 +45,8 @@ void PaintSample(QPainter &Painter, const TOverlay::TInsetLine &Line, QPointF Ce
 }
 
 template <class TCorner>
-void PaintInset(QPainter &Painter, const TOverlay::TInset &Inset, TCorner Corner, QPointF At, const QFont &Font)
+void PaintInset(QPainter &Painter, const TOverlay::TInset &Inset, TCorner Corner, QPointF At,
+                const QFont &Font)
 {
     const QFontMetrics metrics(Font);
     const int lineHeight = metrics.height() + 3, sampleWidth = 28, pad = 5;
@@ -90,7 +91,8 @@ void PaintOverlay(QPainter &Painter, const TOverlay &Overlay, double ScaleX, dou
         Painter.setPen(QPen(colour(line.Color), 0));
         Painter.drawLine(at(line.From), at(line.To));
     }
-    const auto corner = [](QPointF Corner, QSizeF Size, TOverlay::TAlign Horizontal, TOverlay::TAlign Vertical) {
+    const auto corner = [](QPointF Corner, QSizeF Size, TOverlay::TAlign Horizontal,
+                           TOverlay::TAlign Vertical) {
         if (Horizontal == TOverlay::aMiddle) Corner.rx() -= Size.width() / 2.0;
         if (Horizontal == TOverlay::aEnd) Corner.rx() -= Size.width();
         if (Vertical == TOverlay::aMiddle) Corner.ry() -= Size.height() / 2.0;

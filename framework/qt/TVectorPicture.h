@@ -10,10 +10,9 @@ class TVectorPicturePeer;
 struct TOverlay;
 
 // A picture of canvas pixels written as vectors, SVG or PDF, through Qt's
-// own generators, or drawn from the same vectors into a PNG at a scale. Coordinates are canvas pixels: a line through pixel
-// centres, so that drawn back at the picture's size it covers the pixels the
-// canvas would. The file is written whole or not at all; every failure
-// throws an Exception naming it.
+// own generators, or drawn from the same vectors into a PNG at a scale. Coordinates are canvas pixels: a line
+// through pixel centres, so that drawn back at the picture's size it covers the pixels the canvas would. The
+// file is written whole or not at all; every failure throws an Exception naming it.
 class TVectorPicture {
   public:
     // Starts a white picture of Width x Height pixels; Texts become the title
