@@ -88,6 +88,7 @@ void TLegendFeed::ToggleCurve(int Index)
     const std::vector<TPlotPass::TCurve> &curves = model.LastPass().Curves;
     if (Index < 0 || std::size_t(Index) >= curves.size()) return;
     const TPlotPass::TCurve curve = curves[std::size_t(Index)];
-    model.SetHidden(curve.Record, curve.Column, !curve.Hidden);
-    model.Plot();
+    model.SetHidden(curve.Record, curve.Column, !model.Hidden(curve.Record, curve.Column));
+    // Plotted once the click is over: the pass refills the list that was clicked.
+    Application->Post([] { Application->Deliver([] { TPlotModel::Instance().Plot(); }); });
 }
