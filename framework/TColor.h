@@ -14,6 +14,9 @@ constexpr TColor clWhite = 0xFFFFFF;
 enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy };
 enum TPenStyle { psSolid, psDot };
 enum TBrushStyle { bsSolid, bsClear };
+// The shape of a plot's point marker, drawn in its box: the ellipse
+// inscribed, the square's outline and inside, or its two diagonals.
+enum TMarkerShape { msEllipse, msSquare, msCross };
 
 inline const char *PenModeName(TPenMode Mode)
 {

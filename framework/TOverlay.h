@@ -24,11 +24,30 @@ struct TOverlay {
         String Text;
         TAlign Horizontal = aStart, Vertical = aStart; // which side of the text At is on
         TColor Color = clBlack;
-        bool Backed = false; // on a pale box, readable over curves
+        bool Backed = false;  // on a pale box, readable over curves
+        int Size = 0;         // its font's height in screen pixels; 0: the overlay's own
+        bool Upright = false; // reading upwards, turned about At's side of it
+    };
+    // A legend drawn on a pale box with a frame, its corner At on the sides
+    // the alignments name: a line per curve, a sample of the curve (a short
+    // line through a marker) before its text, and More after them, if any.
+    struct TInsetLine {
+        String Text;
+        TColor Color = clBlack;
+        TPenStyle Style = psSolid;
+        TMarkerShape Shape = msEllipse;
+        bool Line = true, Marker = true;
+    };
+    struct TInset {
+        TPoint At;
+        TAlign Horizontal = aStart, Vertical = aStart;
+        std::vector<TInsetLine> Lines;
+        String More;
     };
 
     std::vector<TLine> Lines; // drawn first, in order
+    std::vector<TInset> Insets;
     std::vector<TText> Texts;
 
-    bool Empty() const { return Lines.empty() && Texts.empty(); }
+    bool Empty() const { return Lines.empty() && Insets.empty() && Texts.empty(); }
 };

@@ -11,9 +11,9 @@
 // (none of them clicks a button there). Esc stops a pass that the keys
 // pressed inside one land in.
 inline const std::vector<std::string> PlotKeys = {
-    "A",         "G",          "L",    "P",     "F1", "Home", "Ctrl+0",     "Alt+Left",
-    "Backspace", "Alt+Right",  "Left", "Right", "Up", "Down", "Shift+Left", "Shift+Right",
-    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left",   "Esc"};
+    "A",         "G",    "L",     "P",    "F1",       "Home",       "Ctrl+0",      "Alt+Left", "Backspace",
+    "Alt+Right", "Left", "Right", "Up",   "Down",     "Shift+Left", "Shift+Right", "Shift+Up", "Shift+Down",
+    "+",         "-",    "=",     "Home", "Alt+Left", "M",          "T",           "Shift+L",  "Esc"};
 // Reload and watch in either window, copy in the plot window.
 inline const std::vector<std::string> FileKeys = {"F5", "Ctrl+R", "Ctrl+C"};
 // Keys of the table the monkey leaves alone: Ctrl+S's dialog waits for a

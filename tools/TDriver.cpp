@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "Exception.h"
 #include "Picimage.h"
@@ -24,6 +25,7 @@
 #include "TColor.h"
 #include "TEdit.h"
 #include "TLabel.h"
+#include "TListBox.h"
 #include "TPictureFile.h"
 #include "TPlotExport.h"
 #include "TPlotGeometry.h"
@@ -73,6 +75,12 @@ String Hex(unsigned Value, int Digits)
     return text;
 }
 
+// A colour with red in the low byte, as RRGGBB.
+String Rgb(TColor C)
+{
+    return Hex(((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF), 6);
+}
+
 String Bool(bool Value)
 {
     return Value ? "true" : "false";
@@ -96,6 +104,7 @@ TPlaceholder PlaceholderKind(const String &Placeholder)
         {"R", pInteger},     {"J", pInteger}, {"K", pInteger}, {"MS", pInteger},
         {"STEPS", pInteger}, {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
         {"TO", pWord},       {"KEY", pWord},  {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
+        {"N", pInteger},     {"W", pInteger}, {"H", pInteger},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -331,6 +340,16 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                }),
         direct("dialog-cancel", "",
                [answerDialog](const TLine &) -> TStep { return [=] { answerDialog(std::nullopt); }; }),
+        direct("dialog-choose", "TEXT",
+               [](const TLine &L) -> TStep {
+                   return [text = L.Word(0)] {
+                       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                       while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
+                           TUserInput::Pump(5);
+                       if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
+                       if (!TUserInput::ChooseInDialog(text)) Print("ignored: dialog-choose " + text);
+                   };
+               }),
 
         // Another program changing files on disk meanwhile.
         direct("file-write", "FROM TO",
@@ -369,6 +388,19 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                [](const TLine &L) -> TDone {
                    auto *button = L.Object<TBitBtn>(0);
                    return [=] { return TUserInput::Click(button); };
+               }),
+        action("pick", "NAME N",
+               [](const TLine &L) -> TDone {
+                   // Found when it runs: the legend's window is made by its key.
+                   return [name = L.Word(0), line = L.Int(1)] {
+                       const auto dot = name.find('.');
+                       for (TForm *form : Application->Forms())
+                           if (form->Name == name.substr(0, dot) && dot != String::npos)
+                               if (auto *list =
+                                       dynamic_cast<TListBox *>(form->FindComponent(name.substr(dot + 1))))
+                                   return TUserInput::PickLine(list, line - 1);
+                       return false;
+                   };
                }),
         action("type", "NAME TEXT",
                [](const TLine &L) -> TDone {
@@ -521,6 +553,50 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                       }
                   };
               }),
+        query("save-shown", "PATH N",
+              [](const TLine &L) -> TValue {
+                  // The scale first: a path may hold blanks.
+                  return [path = L.Word(0), scale = L.Int(1)]() -> String {
+                      try {
+                          TPlotExport::Write(path, true, scale);
+                          return path;
+                      } catch (const Exception &) {
+                          return "failed";
+                      }
+                  };
+              }),
+        query("picture-pixel", "X Y PATH",
+              [](const TLine &L) -> TValue {
+                  return [x = L.Int(0), y = L.Int(1), path = L.Word(2)]() -> String {
+                      const auto picture = TPictureFile::Read(path, 0, 0);
+                      if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height())
+                          return "none";
+                      return Rgb(picture->Pixel(x, y));
+                  };
+              }),
+        query("picture-ink", "X Y W H PATH",
+              [](const TLine &L) -> TValue {
+                  return
+                      [x = L.Int(0), y = L.Int(1), w = L.Int(2), h = L.Int(3), path = L.Word(4)]() -> String {
+                          const auto picture = TPictureFile::Read(path, 0, 0);
+                          if (!picture) return "none";
+                          long ink = 0;
+                          for (int row = std::max(y, 0); row < std::min(y + h, picture->Height()); ++row)
+                              for (int column = std::max(x, 0); column < std::min(x + w, picture->Width());
+                                   ++column)
+                                  ink += (picture->Pixel(column, row) & 0xFFFFFF) != 0xFFFFFF;
+                          return std::to_string(ink);
+                      };
+              }),
+        query("clipboard-pixel", "X Y",
+              [](const TLine &L) -> TValue {
+                  return [x = L.Int(0), y = L.Int(1)]() -> String {
+                      const auto picture = TClipboard::Picture();
+                      if (!picture || x < 0 || y < 0 || x >= picture->Width() || y >= picture->Height())
+                          return "none";
+                      return Rgb(picture->Pixel(x, y));
+                  };
+              }),
         query("clipboard", "",
               [](const TLine &) -> TValue {
                   return []() -> String {
@@ -624,7 +700,55 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                           value += std::to_string(curve.Column);
                           value.push_back(' ');
                           value += Hex(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF), 6);
+                          if (curve.Hidden) value += " hidden";
                       }
+                      return value;
+                  };
+              }),
+        query("looks", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const std::vector<TPlotPass::TCurve> &curves = TPlotModel::Instance().LastPass().Curves;
+                      static const char *const markers[] = {"ellipse", "square", "cross"};
+                      static const char *const parts[] = {"both", "lines", "markers"};
+                      String value = std::to_string(curves.size());
+                      std::set<std::tuple<TColor, int, int>> looks;
+                      for (const TPlotPass::TCurve &curve : curves) {
+                          value.push_back('\n');
+                          value.append(std::to_string(curve.Record + 1)).append(" ");
+                          value.append(std::to_string(curve.Column)).append(" ").append(Rgb(curve.Shown()));
+                          value.append(" ").append(PenStyleName(curve.Style)).append(" ");
+                          value.append(markers[curve.Marker]).append(" ").append(parts[curve.Parts]);
+                          if (curve.Hidden) value += " hidden";
+                          looks.insert({curve.Shown(), curve.Style, curve.Marker});
+                      }
+                      value.push_back('\n');
+                      return value.append(std::to_string(looks.size())).append(" distinct");
+                  };
+              }),
+        query("titles", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TPlotAnnotations &annotations = TPlotTools::Instance()->Annotations;
+                      const TPlotAnnotations::TTitles &titles = annotations.Titles();
+                      return "[" + titles.Title + "] [" + titles.XTitle + "] [" + titles.YTitle + "]";
+                  };
+              }),
+        query("inset", "",
+              [](const TLine &) -> TValue {
+                  return []() -> String {
+                      const TPlotAnnotations &annotations = TPlotTools::Instance()->Annotations;
+                      if (!annotations.InsetOn()) return "off";
+                      static const char *const corners[] = {"top-right", "top-left", "bottom-right",
+                                                            "bottom-left"};
+                      const TOverlay::TInset inset =
+                          TPlotAnnotations::Inset(TPlotModel::Instance().LastPass(), 16);
+                      String value = String("on ") + corners[annotations.InsetCorner()];
+                      for (const TOverlay::TInsetLine &line : inset.Lines) {
+                          value.push_back('\n');
+                          value.append(line.Text).append(" ").append(Rgb(line.Color));
+                      }
+                      if (!inset.More.empty()) value.append("\n").append(inset.More);
                       return value;
                   };
               }),

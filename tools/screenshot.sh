@@ -1,18 +1,23 @@
 #!/bin/sh
-# tools/screenshot.sh [--plot-tools] BUILD_DIR OUTPUT.png [SCALE]
+# tools/screenshot.sh [--plot-tools|--report] BUILD_DIR OUTPUT.png [SCALE]
 # Shows the real windows with a plot of examples/damped.dat under Xvfb (with
 # openbox for window frames, when installed) and takes a screenshot of the
 # screen. SCALE sets QT_SCALE_FACTOR (default 1). Without an option a zoom
 # band is being dragged; with --plot-tools the plot window shows its axes,
-# grid and live read-out instead, with the legend window beside it.
+# grid and live read-out instead, with the legend window beside it; with
+# --report 12 curves in the palette with titles, axes and the legend inset,
+# and the same plot saved at 2x as Ctrl+S saves it, beside OUTPUT as -2x.png.
 set -eu
-tools=false
+tools=false report=false
 if [ "${1:-}" = --plot-tools ]; then
     tools=true
     shift
+elif [ "${1:-}" = --report ]; then
+    tools=true report=true
+    shift
 fi
 if [ $# -lt 2 ]; then
-    echo "usage: tools/screenshot.sh [--plot-tools] BUILD_DIR OUTPUT.png [SCALE]" >&2
+    echo "usage: tools/screenshot.sh [--plot-tools|--report] BUILD_DIR OUTPUT.png [SCALE]" >&2
     exit 2
 fi
 build=$1
@@ -35,8 +40,17 @@ sleep 0.5
     echo "drop Form1 examples/damped.dat"
     echo "type Form1.Edit3 4"
     echo "type Form1.Edit5 2"
+    $report && echo "type Form1.Edit5 3"
     echo "click Form1.BitBtn2"
-    if $tools; then
+    if $report; then
+        for key in P A Shift+L L T; do echo "key Form2 $key"; done
+        echo "type PlotTitles.TitleEdit 衰减振荡"
+        echo "type PlotTitles.XTitleEdit 时间 / s"
+        echo "type PlotTitles.YTitleEdit 幅度"
+        echo "click PlotTitles.OkButton"
+        echo "activate Form2"
+        echo "save-shown $(realpath -m "${output%.png}-2x.png") 2"
+    elif $tools; then
         echo "key Form2 A, G, L"
         echo "hover Form2.Image1 420 330"
     else

@@ -521,6 +521,11 @@ class Monkey {
     // Keys, mostly in the plot window, now and then two or three at once.
     void PressKeys(bool Nowait = false)
     {
+        // Now and then a click on a line of the legend, which hides or shows its curve.
+        if (rnd_.Chance(8)) {
+            Act("pick PlotLegend.List " + std::to_string(rnd_.Between(0, 13)), Nowait);
+            return;
+        }
         std::string keys;
         for (int i = 0, n = rnd_.Chance(15) ? int(rnd_.Between(2, 3)) : 1; i < n; ++i)
             keys += (i ? ", " : "") + rnd_.Pick(rnd_.Chance(10) ? OtherKeys : PlotKeys);
@@ -604,7 +609,8 @@ class Monkey {
                                                        "text Form3.Edit4",
                                                        "bounds Form3",
                                                        "text Form1.Edit3"};
-        static const std::vector<std::string> tools = {"overlay", "readout", "legend"};
+        static const std::vector<std::string> tools = {"overlay", "readout", "legend",
+                                                       "looks",   "inset",   "titles"};
         const long long roll = rnd_.Between(1, 100);
         if (roll <= 55)
             Out(rnd_.Pick(plain));

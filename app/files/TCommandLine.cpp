@@ -53,6 +53,14 @@ const std::vector<TOption> &Options()
          &L::Axes},
         {"--palette", nullptr, nullptr, "the fixed colour palette instead of random colours", TOption::oFlag,
          &L::Palette},
+        {"--title", nullptr, "TEXT", "the plot's title over the plot (the plot window's key T)",
+         TOption::oValue, nullptr, &L::Title},
+        {"--x-label", nullptr, "TEXT", "the x axis's title", TOption::oValue, nullptr, &L::XTitle},
+        {"--y-label", nullptr, "TEXT", "the y axis's title, upright", TOption::oValue, nullptr, &L::YTitle},
+        {"--legend", nullptr, nullptr, "the legend inside the picture (the plot window's key Shift+L)",
+         TOption::oFlag, &L::Legend},
+        {"--scale", nullptr, "N", "the picture at 1, 2 or 3 times its size (default 1)", TOption::oValue,
+         nullptr, &L::Scale},
         {"--help", "-h", nullptr, "print this help and exit", TOption::oHelp},
     };
     return options;

@@ -26,6 +26,9 @@ class TCommandLine {
     std::optional<String> XZoom, YZoom, XStart, XEnd, YStart, YEnd;
     bool Axes = false;
     bool Palette = false;
+    bool Legend = false;
+    // The titles, and the picture's scale as given (checked when rendering).
+    std::optional<String> Title, XTitle, YTitle, Scale;
     // --columns and --records as given, before they are split.
     std::optional<String> Columns, Records;
 

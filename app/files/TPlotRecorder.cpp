@@ -47,7 +47,10 @@ void TPlotRecorder::Label(TPoint TopLeft, const String &Text)
 
 void TPlotRecorder::CurveBegin(int, int, TColor Pen)
 {
-    curves_.push_back({Pen, PlotCanvas().Pen->Style, {}, {}});
+    const TPlotPass::TCurve &curve = TPlotModel::Instance().LastPass().Curves.back();
+    // The style the pass paints it in: the canvas's, or the look's own.
+    curves_.push_back(
+        {Pen, curve.Style, curve.Marker, curve.Parts != cpMarkers, curve.Parts != cpLines, {}, {}});
 }
 
 void TPlotRecorder::CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count)

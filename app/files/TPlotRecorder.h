@@ -18,6 +18,8 @@ class TPlotRecorder : public TPlotObserver {
     struct TCurve {
         TColor Pen;
         TPenStyle Style;
+        TMarkerShape Marker = msEllipse;
+        bool LinesPainted = true, MarkersPainted = true;
         std::vector<TPoint> Points;
         std::vector<TRect> Markers;
     };

@@ -114,9 +114,26 @@ void TRender::Run()
     set(TDialogView::tYEnd, line_.YEnd, &view.YEnd);
     windows.SetView(view);
     // The plot window's keys for the overlay and the palette.
+    int scale = 1;
+    if (line_.Scale) {
+        const String &text = *line_.Scale;
+        if (text.size() != 1 || text[0] < '1' || text[0] > char('0' + TPlotExport::MaxScale)) {
+            Fail("'" + text + "' is not a valid scale: 1, 2 or 3");
+            return;
+        }
+        scale = text[0] - '0';
+    }
     if (TPlotTools *tools = TPlotTools::Instance()) {
         if (line_.Axes && !tools->Overlay.AxesOn()) tools->Overlay.ToggleAxes();
         if (line_.Palette && !tools->Palette.On()) tools->Palette.Toggle();
+        if (line_.Legend && !tools->Annotations.InsetOn()) tools->Annotations.ToggleInset();
+        if (line_.Title || line_.XTitle || line_.YTitle) {
+            TPlotAnnotations::TTitles titles = tools->Annotations.Titles();
+            titles.Title = line_.Title.value_or(titles.Title);
+            titles.XTitle = line_.XTitle.value_or(titles.XTitle);
+            titles.YTitle = line_.YTitle.value_or(titles.YTitle);
+            tools->Annotations.SetTitles(titles);
+        }
     }
     Application->Deliver([&model] { model.Plot(); });
     TUserInput::WaitIdle();
@@ -126,7 +143,8 @@ void TRender::Run()
     TWorkProgress &progress = TWorkProgress::Instance();
     progress.Begin(TWorkProgress::wWrite, line_.Out, 0);
     try {
-        TPlotExport::Write(line_.Out, line_.Axes);
+        // As the window would show it: a PNG holds the overlay.
+        TPlotExport::Write(line_.Out, true, scale);
     } catch (const Exception &E) {
         Fail(E.Message);
     }

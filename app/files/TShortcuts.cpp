@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TClipboard.h"
 #include "TFileWatch.h"
+#include "TOverlay.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TReloadWorker.h"
@@ -56,7 +57,11 @@ void TShortcuts::ToggleWatch()
 
 void TShortcuts::CopyPicture()
 {
-    if (const TBitmap *picture = Windows().Picture()) TClipboard::SetPicture(*picture);
+    // As shown: with the overlay, when one shows.
+    if (const TBitmap *picture = Windows().Picture()) {
+        const TOverlay over = Windows().Overlay();
+        TClipboard::SetPicture(*picture, &over);
+    }
 }
 
 // Asks for a name in the program's language and writes the plot there.
@@ -76,10 +81,16 @@ void TShortcuts::SavePicture()
     dialog.Language = "zh_CN";
     dialog.ReplaceQuestion = "%s 已存在，要替换它吗？";
     dialog.FileName = SuggestedName();
-    dialog.Execute(Windows().Window(TPlotWindows::wPlot), [](const String &Path) {
+    dialog.ChoiceLabel = "放大：";
+    dialog.Choices.clear();
+    for (int scale = 1; scale <= TPlotExport::MaxScale; ++scale)
+        dialog.Choices.push_back(std::to_string(scale) + "x");
+    dialog.Execute(Windows().Window(TPlotWindows::wPlot), [](const String &Path, int Choice) {
         Application->Deliver([&] {
-            TPlotExport::Write(Path);
+            // What the window shows, overlay and all, at the scale chosen.
+            TPlotExport::Write(Path, true, Choice + 1);
             g_lastSaved = Path;
+            dialog.Choice = Choice;
         });
     });
 }

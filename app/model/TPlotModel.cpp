@@ -100,10 +100,28 @@ void TPlotModel::Label(TPoint TopLeft, const String &Text)
     Tell([&](TPlotObserver &O) { O.Label(TopLeft, Text); });
 }
 
-void TPlotModel::CurveBegin(int Record, int Column, TColor Pen, TPenStyle Style)
+void TPlotModel::SetHidden(int Record, int Column, bool Hidden)
 {
-    pass_.Curves.push_back({Record, Column, Pen, Style});
-    Tell([&](TPlotObserver &O) { O.CurveBegin(Record, Column, Pen); });
+    if (Hidden)
+        hidden_.insert({Record, Column});
+    else
+        hidden_.erase({Record, Column});
+}
+
+TPlotModel::TCurveLook TPlotModel::CurveLook(int Record, int Column, TColor Random, TPenStyle Style) const
+{
+    TCurveLook look{Random, Style};
+    if (colouring_) colouring_(Record, Column, look);
+    look.Parts = parts_;
+    look.Hidden = Hidden(Record, Column);
+    return look;
+}
+
+void TPlotModel::CurveBegin(int Record, int Column, const TCurveLook &Look)
+{
+    pass_.Curves.push_back(
+        {Record, Column, Look.Pen, Look.Style, Look.Marker, Look.Parts, Look.Hidden, Look.Styled});
+    Tell([&](TPlotObserver &O) { O.CurveBegin(Record, Column, Look.Pen); });
 }
 
 void TPlotModel::CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count)

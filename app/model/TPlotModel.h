@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "TPlotObserver.h"
@@ -30,11 +32,32 @@ class TPlotModel {
     void Show(const TDialogView &View);
     void Plot() { windows_->Plot(); }
 
-    // The colour a curve's pen takes: Random is the pass's own pick, drawn
-    // from the generator whatever this returns. One chooser at most; none
-    // keeps the pass's pick.
-    using TCurveColouring = std::function<TColor(TColor Random)>;
+    // How the pass draws a curve: its pen, the canvas's pen style while it
+    // is painted, its markers, its parts, and whether it is left out.
+    struct TCurveLook {
+        TColor Pen;
+        TPenStyle Style;
+        TMarkerShape Marker = msEllipse;
+        TCurveParts Parts = cpBoth;
+        bool Hidden = false;
+        bool Styled = false; // set by a chooser that picked colour, style and marker
+        // Drawn as the pass draws every curve without the additions.
+        bool Plain() const { return Marker == msEllipse && Parts == cpBoth; }
+    };
+    // The chooser of a curve's colour, style and marker: Look comes with the
+    // pass's random pick (drawn from the generator whatever this does) and
+    // the canvas's pen style. One chooser at most; none keeps them.
+    using TCurveColouring = std::function<void(int Record, int Column, TCurveLook &Look)>;
     void SetCurveColouring(TCurveColouring Colouring) { colouring_ = std::move(Colouring); }
+
+    // Lines and markers, lines only or markers only, for every curve.
+    TCurveParts Parts() const { return parts_; }
+    void SetParts(TCurveParts Parts) { parts_ = Parts; }
+    // Curves the user has left out, by record (from 0) and store column;
+    // kept across passes until shown again.
+    bool Hidden(int Record, int Column) const { return hidden_.count({Record, Column}) != 0; }
+    void SetHidden(int Record, int Column, bool Hidden);
+    std::size_t HiddenCount() const { return hidden_.size(); }
 
     // Observers are told in the order they were added; each is added once.
     void AddObserver(TPlotObserver *Observer);
@@ -65,8 +88,11 @@ class TPlotModel {
                                       std::uint64_t StoreGeneration);
     void AxisLine(TPoint From, TPoint To);
     void Label(TPoint TopLeft, const String &Text);
-    TColor CurveColor(TColor Random) const { return colouring_ ? colouring_(Random) : Random; }
-    void CurveBegin(int Record, int Column, TColor Pen, TPenStyle Style);
+    // The look of the curve at Record, Column: asked by the pass before it
+    // knows whether the store holds the curve.
+    TCurveLook CurveLook(int Record, int Column, TColor Random, TPenStyle Style) const;
+    // A hidden curve begins and ends with no points between.
+    void CurveBegin(int Record, int Column, const TCurveLook &Look);
     // Only while an observer wants them: otherwise a pass pays nothing a point.
     bool WantsPoints() const { return !pointObservers_.empty(); }
     void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count);
@@ -79,6 +105,8 @@ class TPlotModel {
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;
     TCurveColouring colouring_;
+    TCurveParts parts_ = cpBoth;
+    std::set<std::pair<int, int>> hidden_;
     std::vector<TPlotObserver *> observers_;
     std::vector<TPlotObserver *> pointObservers_; // those of observers_ that want points
     int passes_ = 0;                              // running, nested ones included

@@ -41,7 +41,8 @@ class TPlotObserver {
     // Record counts from 0 in the store, Column is the store column. Every
     // pixel of the curve is painted in pmNotCopy with this pen colour (so it
     // shows as the inverse of its low 24 bits) and the canvas's pen style.
-    // The curve is the last of the model's last pass by now.
+    // The curve is the last of the model's last pass by now, with its
+    // marker, its parts and whether it is hidden (no points follow then).
     virtual void CurveBegin(int /*Record*/, int /*Column*/, TColor /*Pen*/) {}
     // A point in curve order: the first of a curve is only where the pen
     // starts, each later one ends a segment from the one before; every point

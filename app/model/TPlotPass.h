@@ -8,6 +8,9 @@
 #include "TPlotSelection.h"
 #include "TViewParameters.h"
 
+// Which of a curve's lines and markers show; both is the pass's own.
+enum TCurveParts { cpBoth, cpLines, cpMarkers };
+
 // What the last plot pass painted, as the pass itself computed it: its view
 // and selection, and each curve it began with its record, column and pen.
 // A pass that began within another (during its yield) starts afresh; the
@@ -17,6 +20,12 @@ struct TPlotPass {
         int Record, Column; // the record from 0 in the store, the store's column
         TColor Pen;         // painted in pmNotCopy: it shows as Shown()
         TPenStyle Style;
+        TMarkerShape Marker = msEllipse;
+        TCurveParts Parts = cpBoth;
+        // Left out of the picture by the user: nothing of it is painted.
+        bool Hidden = false;
+        // Its colour, style and marker chosen by the palette, not the pass.
+        bool Styled = false;
         // The colour the curve shows in on the plot, red in the low byte.
         TColor Shown() const { return ~Pen & 0xFFFFFF; }
     };

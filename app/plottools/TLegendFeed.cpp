@@ -9,9 +9,17 @@ namespace {
 
 constexpr const char *Setting = "Plot/Legend";
 
-TColor Shown(TColor Pen)
+// A curve's line: a swatch of its colour while it is drawn the pass's own
+// way, else a sample of its look; a hidden curve greyed.
+void AddLine(TListBox &List, const TPlotPass::TCurve &Curve)
 {
-    return ~Pen & 0xFFFFFF;
+    const String text = TLegendFeed::Line(Curve.Record, Curve.Column);
+    if (!Curve.Styled && Curve.Parts == cpBoth && !Curve.Hidden) {
+        List.Add(text, Curve.Shown());
+        return;
+    }
+    List.Add(text, Curve.Shown(),
+             {Curve.Style, Curve.Marker, Curve.Parts != cpMarkers, Curve.Parts != cpLines}, Curve.Hidden);
 }
 
 } // namespace
@@ -43,7 +51,8 @@ void TLegendFeed::Show(bool Shown)
     if (!window_) {
         Application->CreateForm(window_);
         for (const TPlotPass::TCurve &curve : TPlotModel::Instance().LastPass().Curves)
-            window_->List->Add(Line(curve.Record, curve.Column), curve.Shown());
+            AddLine(*window_->List, curve);
+        window_->List->OnLineClick = [](int Index) { ToggleCurve(Index); };
         // Closed by its own button, the legend is off, as L would leave it.
         window_->OnClose = [this](TObject *, TCloseAction &) {
             on_ = false;
@@ -68,7 +77,18 @@ void TLegendFeed::PassBegins(const TPlotPass &)
     if (on_) Show(true);
 }
 
-void TLegendFeed::CurveBegin(int Record, int Column, TColor Pen)
+void TLegendFeed::CurveBegin(int, int, TColor)
 {
-    if (window_) window_->List->Add(Line(Record, Column), Shown(Pen));
+    if (window_) AddLine(*window_->List, TPlotModel::Instance().LastPass().Curves.back());
+}
+
+void TLegendFeed::ToggleCurve(int Index)
+{
+    TPlotModel &model = TPlotModel::Instance();
+    const std::vector<TPlotPass::TCurve> &curves = model.LastPass().Curves;
+    if (Index < 0 || std::size_t(Index) >= curves.size()) return;
+    const TPlotPass::TCurve curve = curves[std::size_t(Index)];
+    model.SetHidden(curve.Record, curve.Column, !model.Hidden(curve.Record, curve.Column));
+    // Plotted once the click is over: the pass refills the list that was clicked.
+    Application->Post([] { Application->Deliver([] { TPlotModel::Instance().Plot(); }); });
 }

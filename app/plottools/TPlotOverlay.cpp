@@ -147,7 +147,15 @@ TOverlay TPlotOverlay::Overlay() const
 TOverlay TPlotOverlay::AxesAndGrid() const
 {
     TOverlay overlay;
-    if ((!axes_ && !grid_) || !Pass().Plotted) return overlay;
+    if (!Pass().Plotted) return overlay;
+    if (axes_ || grid_) AddAxes(overlay);
+    for (const TLayer &layer : layers_)
+        layer(overlay);
+    return overlay;
+}
+
+void TPlotOverlay::AddAxes(TOverlay &overlay) const
+{
     const TViewParameters &view = Pass().View;
     using P = TOverlay::TPoint;
     const TAxisTicks x = XTicks(view), y = YTicks(view);
@@ -162,7 +170,7 @@ TOverlay TPlotOverlay::AxesAndGrid() const
         for (const long double r : rows)
             overlay.Lines.push_back({P{G::Left, double(r)}, P{G::Right, double(r)}, GridGrey});
     }
-    if (!axes_) return overlay;
+    if (!axes_) return;
     overlay.Lines.push_back({P{G::Left, G::Bottom}, P{G::Right, G::Bottom}, Grey});
     // Long labels on a narrow axis: every second or third one, so none overlap.
     std::size_t longest = 0;
@@ -186,7 +194,6 @@ TOverlay TPlotOverlay::AxesAndGrid() const
     if (const String readout = Readout(); !readout.empty())
         overlay.Texts.push_back(
             {P{G::Right, G::Top, -4, 4}, readout, TOverlay::aEnd, TOverlay::aStart, Ink, true});
-    return overlay;
 }
 
 bool TPlotOverlay::CanvasPoint(int X, int Y, long double &Column, long double &Row)

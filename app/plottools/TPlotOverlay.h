@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "String.h"
@@ -31,6 +32,9 @@ class TPlotOverlay : public TWorkProgress::TDisplay {
     String PassIndicator() const;
     TOverlay Overlay() const;
     void Changed(const TWorkProgress &Progress) override;
+    // More drawn over the axes, in the order added, while a pass is shown.
+    using TLayer = std::function<void(TOverlay &)>;
+    void AddLayer(TLayer Layer) { layers_.push_back(std::move(Layer)); }
 
     // Canvas pixels of a point the image reports in its own pixels; false
     // with no picture.
@@ -43,9 +47,11 @@ class TPlotOverlay : public TWorkProgress::TDisplay {
     void Pointer(bool Inside, int X, int Y);
     TOverlay AxesAndGrid() const;
     void AddPassIndicator(TOverlay &Overlay) const;
+    void AddAxes(TOverlay &overlay) const;
 
     bool axes_ = false, grid_ = false;
     bool pointerInside_ = false;
     long double pointerColumn_ = 0, pointerRow_ = 0;
     bool indicatorShown_ = false;
+    std::vector<TLayer> layers_;
 };

@@ -1,19 +1,59 @@
 #include "TPlotPalette.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "TPlotModel.h"
 #include "TSettings.h"
 
 namespace {
 
-constexpr const char *Setting = "Plot/Palette";
+constexpr const char *Setting = "Plot/Palette", *PartsSetting = "Plot/Parts";
+constexpr TPenStyle Styles[] = {psSolid, psDot};
+constexpr TMarkerShape Markers[] = {msEllipse, msSquare, msCross};
+
+void Replot()
+{
+    TPlotModel &model = TPlotModel::Instance();
+    model.Windows().OverlayChanged();
+    if (model.LastPass().Plotted) model.Plot();
+}
 
 } // namespace
 
 TPlotPalette::TPlotPalette() : on_(TSettings::Current()->ReadBool(Setting, false))
 {
     TPlotModel &model = TPlotModel::Instance();
-    model.AddObserver(this);
-    model.SetCurveColouring([this](TColor Random) { return Pen(Random); });
+    const String parts = TSettings::Current()->Read(PartsSetting, "both");
+    model.SetParts(parts == "lines" ? cpLines : parts == "markers" ? cpMarkers : cpBoth);
+    model.SetCurveColouring([this](int Record, int Column, TPlotModel::TCurveLook &Look) {
+        if (!on_) return;
+        const TLook look =
+            TPlotPalette::Look(Place(Record, Column, TPlotModel::Instance().Windows().Store().Columns));
+        // The pass paints in inverse; the pen takes the inverse of the colour to show.
+        Look.Pen = ~look.Shown & 0xFFFFFF;
+        Look.Style = look.Style;
+        Look.Marker = look.Marker;
+        Look.Styled = true;
+    });
+}
+
+std::size_t TPlotPalette::Looks()
+{
+    return Colours().size() * std::size(Styles) * std::size(Markers);
+}
+
+TPlotPalette::TLook TPlotPalette::Look(std::size_t Place)
+{
+    const std::size_t colours = Colours().size(), styles = std::size(Styles);
+    return {Colours()[Place % colours], Styles[Place / colours % styles],
+            Markers[Place / (colours * styles) % std::size(Markers)]};
+}
+
+std::size_t TPlotPalette::Place(int Record, int Column, int Columns)
+{
+    const std::size_t curves = std::size_t(std::max(Columns - 1, 1));
+    return std::size_t(std::max(Record, 0)) * curves + std::size_t(std::max(Column - 1, 0));
 }
 
 const std::vector<TColor> &TPlotPalette::Colours()
@@ -27,19 +67,18 @@ void TPlotPalette::Toggle()
 {
     on_ = !on_;
     TSettings::Current()->WriteBool(Setting, on_);
+    Replot();
+}
+
+void TPlotPalette::NextParts()
+{
     TPlotModel &model = TPlotModel::Instance();
-    model.Windows().OverlayChanged();
-    if (model.LastPass().Plotted) model.Plot();
-}
-
-void TPlotPalette::PassBegins(const TPlotPass &)
-{
-    next_ = 0;
-}
-
-TColor TPlotPalette::Pen(TColor Random)
-{
-    if (!on_) return Random;
-    // The pass paints in inverse; the pen takes the inverse of the colour to show.
-    return ~Colours()[next_++ % Colours().size()] & 0xFFFFFF;
+    const TCurveParts next = model.Parts() == cpBoth    ? cpLines
+                             : model.Parts() == cpLines ? cpMarkers
+                                                        : cpBoth;
+    model.SetParts(next);
+    TSettings::Current()->Write(PartsSetting, next == cpLines     ? "lines"
+                                              : next == cpMarkers ? "markers"
+                                                                  : "both");
+    Replot();
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "TLegendFeed.h"
+#include "TPlotAnnotations.h"
 #include "TPlotNavigation.h"
 #include "TPlotOverlay.h"
 #include "TPlotPalette.h"
 
 // The plot window's tools beyond the rubber band, each a part of its own
 // over the plot model: the overlay (axes, grid, read-out), navigation (fit,
-// pan, zoom, wheel, history), the legend window and the palette. Made once,
-// after the windows; in any order with the other additions.
+// pan, zoom, wheel, history), the legend window, the palette, and the titles
+// and legend inset drawn by the overlay. Made once, after the windows; in any
+// order with the other additions.
 class TPlotTools {
   public:
     static void Install();
@@ -19,4 +21,8 @@ class TPlotTools {
     TPlotNavigation Navigation;
     TLegendFeed Legend;
     TPlotPalette Palette;
+    TPlotAnnotations Annotations;
+
+  private:
+    TPlotTools();
 };

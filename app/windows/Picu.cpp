@@ -120,8 +120,50 @@ void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotModel 
 // it prepared for this one is painted first, the rest mapped here a block of
 // points at a time and each block painted after. A sample that fails to
 // scale ends the curve there, after the points before it are painted.
+// A marker of another shape than the pass's ellipse, in the same box; the
+// pen position stays where the curve has reached.
+void PaintMarker(TCanvas &canvas, const TRect &box, TMarkerShape shape)
+{
+    const int left = std::min(box.Left, box.Right), right = std::max(box.Left, box.Right);
+    const int top = std::min(box.Top, box.Bottom), bottom = std::max(box.Top, box.Bottom);
+    switch (shape) {
+    case msEllipse:
+        canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+        break;
+    case msSquare:
+        canvas.Rectangle(left, top, right, bottom);
+        break;
+    case msCross: {
+        const TPoint pen = canvas.PenPos;
+        canvas.MoveTo(left, top);
+        canvas.LineTo(right, bottom);
+        canvas.MoveTo(left, bottom - 1);
+        canvas.LineTo(right, top - 1);
+        canvas.MoveTo(pen.X, pen.Y);
+        break;
+    }
+    }
+}
+
+// Points drawn as the look asks when it is not the pass's own: lines only,
+// markers only, or markers of another shape.
+void PaintLooked(TCanvas &canvas, const TCanvas::TMarkedPoint *points, std::size_t count,
+                 const TPlotModel::TCurveLook &look)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const TCanvas::TMarkedPoint &point = points[i];
+        if (look.Parts == cpMarkers)
+            canvas.MoveTo(point.Point.X, point.Point.Y);
+        else
+            canvas.LineTo(point.Point.X, point.Point.Y);
+        canvas.Pen->Mode = pmNotCopy;
+        if (look.Parts != cpLines) PaintMarker(canvas, point.Marker, look.Marker);
+    }
+}
+
 void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurveMapper::TCurve *next,
-                const TPlotMapping &mapping, std::vector<TCanvas::TMarkedPoint> &block, TPlotModel &model)
+                const TPlotMapping &mapping, std::vector<TCanvas::TMarkedPoint> &block, TPlotModel &model,
+                const TPlotModel::TCurveLook &look)
 {
     TCurveMapper &mapper = TCurveMapper::Instance();
     const TCurveMapper::TPrepared *prepared = mapper.Take(curve, mapping);
@@ -138,12 +180,15 @@ void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurve
             const TCanvas::TMarkedPoint &start = points[first++];
             canvas.MoveTo(start.Point.X, start.Point.Y);
             canvas.Pen->Mode = pmNotCopy;
-            canvas.Ellipse(start.Marker.Left, start.Marker.Top, start.Marker.Right, start.Marker.Bottom);
+            if (look.Parts != cpLines) PaintMarker(canvas, start.Marker, look.Marker);
             curveStart = false;
         }
         // Every point after the first is LineTo, pen mode pmNotCopy (set
         // again after each, so unchanged), then Ellipse.
-        canvas.MarkedPolyline(points + first, count - first);
+        if (look.Plain())
+            canvas.MarkedPolyline(points + first, count - first);
+        else
+            PaintLooked(canvas, points + first, count - first, look);
         if (model.WantsPoints()) model.CurvePoints(points, count);
     };
 
@@ -207,19 +252,33 @@ void TForm1::BitBtn2Click(TObject *)
         Application->ProcessMessages();
         if (!Form2->Visible || Application->Terminated() || model.StopRequested())
             return TPlotSelection::sStop;
-        const TColor color = model.CurveColor(static_cast<TColor>(std::rand() % 23625362));
-        canvas.Pen->Color = color;
+        const TPlotModel::TCurveLook look =
+            model.CurveLook(r, c, static_cast<TColor>(std::rand() % 23625362), canvas.Pen->Style);
+        canvas.Pen->Color = look.Pen;
         if (r >= RecordCount || c >= ColumnCount) return TPlotSelection::sNextRecord;
-        model.CurveBegin(r, c, color, canvas.Pen->Style);
+        model.CurveBegin(r, c, look);
+        if (look.Hidden) {
+            model.CurveEnd();
+            return TPlotSelection::sNext;
+        }
         const auto curveAt = [&](int record, int column) {
             return TCurveMapper::TCurve{storeGeneration_, Samples[record], column,
                                         std::size_t(std::max(RowCount, 0))};
         };
         // The curve this loop comes to next if nothing changes meanwhile.
         int nextRecord, nextColumn;
-        const bool hasNext = selection.Next(r, c, RecordCount, ColumnCount, nextRecord, nextColumn);
+        const bool hasNext = selection.Next(r, c, RecordCount, ColumnCount, nextRecord, nextColumn) &&
+                             !model.Hidden(nextRecord, nextColumn);
         const TCurveMapper::TCurve next = hasNext ? curveAt(nextRecord, nextColumn) : TCurveMapper::TCurve();
-        PaintCurve(canvas, curveAt(r, c), hasNext ? &next : nullptr, mapping, block, model);
+        // A style of the look's own holds for this curve only: the canvas's
+        // pen keeps what the rubber band left it.
+        struct TStyleKept {
+            TCanvas &Canvas;
+            TPenStyle Style;
+            ~TStyleKept() { Canvas.Pen->Style = Style; }
+        } kept{canvas, canvas.Pen->Style};
+        canvas.Pen->Style = look.Style;
+        PaintCurve(canvas, curveAt(r, c), hasNext ? &next : nullptr, mapping, block, model, look);
         return TPlotSelection::sNext;
     });
 }

@@ -3,17 +3,25 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cstring>
 
 #include "TBitmap.h"
+#include "TOverlay.h"
+#include "TOverlayPainter.h"
 
-void TClipboard::SetPicture(const TBitmap &Picture)
+void TClipboard::SetPicture(const TBitmap &Picture, const TOverlay *Over)
 {
     const QImage view(reinterpret_cast<const uchar *>(Picture.Bits()), Picture.Width(), Picture.Height(),
                       Picture.Width() * 4, QImage::Format_RGB32);
     // The clipboard keeps its own copy; the canvas goes on changing.
-    QGuiApplication::clipboard()->setImage(view.copy());
+    QImage copy = view.copy();
+    if (Over && !Over->Empty()) {
+        QPainter painter(&copy);
+        PaintOverlay(painter, *Over, 1.0, 1.0, OverlayFont());
+    }
+    QGuiApplication::clipboard()->setImage(copy);
 }
 
 std::unique_ptr<TBitmap> TClipboard::Picture()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,21 @@ class TListBox : public TControl {
   public:
     using TControl::TControl;
 
+    // How a line's swatch shows a curve: a short stretch of line in Style
+    // through a marker of Shape, either left out when not drawn.
+    struct TSample {
+        TPenStyle Style = psSolid;
+        TMarkerShape Shape = msEllipse;
+        bool Line = true, Marker = true;
+    };
+
     void Clear();
     void Add(const String &Text, TColor Swatch); // red in the low byte
+    // A line with a sample of the curve instead of a plain swatch; Greyed
+    // shows it faded, text and sample.
+    void Add(const String &Text, TColor Swatch, const TSample &Sample, bool Greyed);
+    // A click on a line, with its index from 0.
+    std::function<void(int Index)> OnLineClick;
     int Count() const { return static_cast<int>(items_.size()); }
     const std::pair<String, TColor> &Item(int Index) const
     {

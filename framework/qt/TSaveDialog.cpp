@@ -1,11 +1,15 @@
 #include "TSaveDialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTranslator>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -34,6 +38,11 @@ int TypeOf(const String &Name, const std::vector<TSaveDialog::TFileType> &Types)
 } // namespace
 
 void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)> Saved)
+{
+    Execute(Parent, [Saved](const String &Path, int) { Saved(Path); });
+}
+
+void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, int Choice)> Saved)
 {
     // Qt's words are translated only while the dialog is open: the program's
     // other windows set their own texts.
@@ -67,6 +76,17 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
         filters << ToQt(type.Name) + QStringLiteral(" (*") + ToQt(type.Extension) + QStringLiteral(")");
     dialog->setNameFilters(filters);
     const std::vector<TFileType> types = FileTypes;
+    QComboBox *choice = nullptr;
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()); grid && !Choices.empty()) {
+        choice = new QComboBox(dialog);
+        choice->setObjectName(QStringLiteral("choice"));
+        for (const String &text : Choices)
+            choice->addItem(ToQt(text));
+        choice->setCurrentIndex(std::clamp(Choice, 0, int(Choices.size()) - 1));
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(ToQt(ChoiceLabel), dialog), row, 0);
+        grid->addWidget(choice, row, 1);
+    }
     if (!FileName.empty()) {
         dialog->selectFile(TFileNames::Shown(FileName));
         TFileNames::Offer(dialog, FileName);
@@ -85,7 +105,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
                      });
     const String question = ReplaceQuestion, title = Title;
     QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, filters, types, question, title, Saved, words](int Result) {
+                     [dialog, filters, types, question, title, Saved, words, choice](int Result) {
                          std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
                          struct TUntranslate {
                              std::shared_ptr<QTranslator> Words;
@@ -108,7 +128,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
                                  text.replace(at, 2, FromQt(TFileNames::Shown(name)));
                              if (Application->MessageBox(text, title, MB_OKCANCEL) != IDOK) return;
                          }
-                         Saved(name);
+                         Saved(name, choice ? choice->currentIndex() : 0);
                      });
     OpenFileDialogs().emplace_back(dialog);
     dialog->show();

@@ -30,10 +30,17 @@ class TSaveDialog : public TComponent {
     String Language;
     // Asked when the name chosen exists; the answer OK replaces the file.
     String ReplaceQuestion; // %s stands for the name
+    // A choice offered below the file types (none when empty), Choice the
+    // one it opens with.
+    String ChoiceLabel;
+    std::vector<String> Choices;
+    int Choice = 0;
 
     // Opens the dialog over Parent; Saved receives the confirmed name, which
     // ends in the extension of its type (added when it ends in none of them).
     void Execute(TForm *Parent, std::function<void(const String &Path)> Saved);
+    // The same, Saved also receiving the index of the choice made.
+    void Execute(TForm *Parent, std::function<void(const String &Path, int Choice)> Saved);
 
     const char *KindName() const override { return "TSaveDialog"; }
 };

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -24,6 +26,7 @@
 #include "TFileNames.h"
 #include "TForm.h"
 #include "TKeyFilter.h"
+#include "TListBox.h"
 #include "TThread.h"
 #include "TWidgetPeer.h"
 
@@ -76,6 +79,17 @@ bool TUserInput::Click(TControl *Control)
 bool TUserInput::Toggle(TCheckBox *Box)
 {
     return Click(Box);
+}
+
+bool TUserInput::PickLine(TListBox *List, int Index)
+{
+    auto *list = qobject_cast<QListWidget *>(List->Peer()->Widget.data());
+    if (!list || !Reachable(List) || Index < 0 || Index >= list->count()) return false;
+    Focus(List->ParentForm());
+    QListWidgetItem *item = list->item(Index);
+    list->scrollToItem(item);
+    if (Reachable(List)) emit list->itemClicked(item);
+    return true;
 }
 
 bool TUserInput::Type(TEdit *Edit, const String &Text)
@@ -219,6 +233,16 @@ bool TUserInput::AnswerDialog(const String *Path)
     } else {
         dialog->reject();
     }
+    return true;
+}
+
+bool TUserInput::ChooseInDialog(const String &Text)
+{
+    if (OpenDialogs() == 0) return false;
+    auto *choice = OpenFileDialogs().front()->findChild<QComboBox *>(QStringLiteral("choice"));
+    const int index = choice ? choice->findText(ToQt(Text)) : -1;
+    if (index < 0) return false;
+    choice->setCurrentIndex(index);
     return true;
 }
 

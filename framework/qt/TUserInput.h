@@ -8,6 +8,7 @@ class TControl;
 class TForm;
 class TEdit;
 class TCheckBox;
+class TListBox;
 
 // Input delivered the way a user's would be: through the widgets, so that a
 // disabled or hidden control, or a disabled window, does nothing. Each call
@@ -19,6 +20,8 @@ class TUserInput {
     static bool Click(TControl *Control);
     static bool Type(TEdit *Edit, const String &Text);
     static bool Toggle(TCheckBox *Box);
+    // A click on line Index (from 0) of a list.
+    static bool PickLine(TListBox *List, int Index);
     static bool Activate(TForm *Form);
     static bool CloseButton(TForm *Form);
     static bool Drop(TForm *Form, const std::vector<String> &Paths);
@@ -34,6 +37,9 @@ class TUserInput {
     // The file dialogs now showing, oldest first, and their answers.
     static int OpenDialogs();
     static bool AnswerDialog(const String *Path); // null: cancel
+    // Picks Text among the oldest dialog's extra choices; false with no
+    // dialog, no choice or no such text.
+    static bool ChooseInDialog(const String &Text);
     // True when nothing is queued for the main thread and every thread has
     // ended or waits for a user's answer.
     static bool Idle();

@@ -1,6 +1,8 @@
 #include "TVectorPicture.h"
 
 #include <QFont>
+#include <QImage>
+#include <QImageWriter>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -22,6 +24,8 @@ class TVectorPicturePeer {
     TFileBeside File;
     std::unique_ptr<QSvgGenerator> Svg;
     std::unique_ptr<QPdfWriter> Pdf;
+    std::unique_ptr<QImage> Raster;
+    TPictureTexts Texts;
     QPainter Painter;
 };
 
@@ -56,7 +60,7 @@ QPointF Centre(TPoint P)
 } // namespace
 
 TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Width, int Height,
-                               const TPictureTexts &Texts)
+                               const TPictureTexts &Texts, int Scale)
     : peer_(std::make_unique<TVectorPicturePeer>(Path)), path_(Path)
 {
     QString title, description;
@@ -71,7 +75,7 @@ TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Wi
     if (Format == pfSvg) {
         peer_->Svg = std::make_unique<QSvgGenerator>();
         peer_->Svg->setOutputDevice(&peer_->File.Device());
-        peer_->Svg->setSize(QSize(Width, Height));
+        peer_->Svg->setSize(QSize(Width * Scale, Height * Scale));
         peer_->Svg->setViewBox(QRect(0, 0, Width, Height));
         peer_->Svg->setResolution(96);
         peer_->Svg->setTitle(title);
@@ -86,11 +90,21 @@ TVectorPicture::TVectorPicture(const String &Path, TPictureFormat Format, int Wi
         peer_->Pdf->setTitle(title);
         peer_->Pdf->setCreator(QStringLiteral("Tarnell"));
         device = peer_->Pdf.get();
+    } else if (Format == pfPng) {
+        peer_->Raster = std::make_unique<QImage>(Width * Scale, Height * Scale, QImage::Format_RGB32);
+        if (peer_->Raster->isNull()) throw Exception("Cannot write " + Path + ": the picture is too large");
+        peer_->Texts = Texts;
+        device = peer_->Raster.get();
     } else {
-        throw Exception("Cannot write " + Path + ": not an SVG or PDF name");
+        throw Exception("Cannot write " + Path + ": not a PNG, SVG or PDF name");
     }
     if (!peer_->Painter.begin(device))
         throw Exception("Cannot write " + Path + ": the picture did not start");
+    if (peer_->Raster) {
+        peer_->Painter.scale(Scale, Scale);
+        peer_->Painter.setRenderHint(QPainter::Antialiasing, true);
+        peer_->Painter.setRenderHint(QPainter::TextAntialiasing, true);
+    }
     peer_->Painter.setClipRect(QRect(0, 0, Width, Height));
     peer_->Painter.fillRect(QRect(0, 0, Width, Height), Qt::white);
 }
@@ -131,6 +145,16 @@ void TVectorPicture::Ellipse(const TRect &Box, TColor Outline, TColor Fill, TPen
         QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0)));
 }
 
+void TVectorPicture::Rectangle(const TRect &Box, TColor Outline, TColor Fill, TPenStyle Style)
+{
+    const int left = std::min(Box.Left, Box.Right), right = std::max(Box.Left, Box.Right);
+    const int top = std::min(Box.Top, Box.Bottom), bottom = std::max(Box.Top, Box.Bottom);
+    peer_->Painter.setPen(PenOf(Outline, Style));
+    peer_->Painter.setBrush(ToQColor(Fill));
+    peer_->Painter.drawRect(
+        QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0)));
+}
+
 void TVectorPicture::Text(TPoint TopLeft, const String &Text, int CellWidth, int CellHeight, int Baseline,
                           TColor Color, TColor Background)
 {
@@ -155,5 +179,11 @@ void TVectorPicture::Overlay(const TOverlay &Over)
 void TVectorPicture::Finish()
 {
     if (!peer_->Painter.end()) throw Exception("Cannot write " + path_ + ": the picture did not end");
+    if (peer_->Raster) {
+        for (const auto &[key, value] : peer_->Texts)
+            peer_->Raster->setText(ToQt(key), ToQt(value));
+        QImageWriter writer(&peer_->File.Device(), "png");
+        if (!writer.write(*peer_->Raster)) peer_->File.Fail(FromQt(writer.errorString()));
+    }
     peer_->File.Commit();
 }

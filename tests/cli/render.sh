@@ -81,6 +81,22 @@ run no-render     2 "tarnell: option --x-zoom is for --render
 Try 'tarnell --help' for more information."                                                   "$data" --x-zoom 2
 run flag-value    2 "tarnell: option --axes takes no value
 Try 'tarnell --help' for more information."                                                   --render "$T/flag.png" "$data" --axes=yes
+run titles-svg    0 ''                                                                        --render "$T/titles.svg" "$data" --columns 1-4 --records 1-3 --title '衰减 <振荡>' --x-label '时间 / s' --y-label 幅度 --legend
+run titles-png    0 ''                                                                        --render "$T/titles.png" "$data" --columns 1-4 --records 1-3 --title '衰减 <振荡>' --x-label '时间 / s' --y-label 幅度 --legend
+run scale-one     0 ''                                                                        --render "$T/scale1.png" "$data" --columns 1-4 --records 1-3 --scale 1
+run scale-two     0 ''                                                                        --render "$T/scale2.png" "$data" --columns 1-4 --records 1-3 --scale 2
+run scale-three   0 ''                                                                        --render "$T/scale3.png" "$data" --columns 1-4 --records 1-3 --scale=3 --legend
+run scale-pdf     0 ''                                                                        --render "$T/scale.pdf" "$data" --columns 1-4 --records 1-3 --scale 2 --title 衰减
+run bad-scale     1 "tarnell: '4' is not a valid scale: 1, 2 or 3."                          --render "$T/bad-scale.png" "$data" --scale 4
+run bad-scale0    1 "tarnell: '0' is not a valid scale: 1, 2 or 3."                          --render "$T/bad-scale0.png" "$data" --scale 0
+run bad-scalex    1 "tarnell: '2x' is not a valid scale: 1, 2 or 3."                         --render "$T/bad-scalex.svg" "$data" --scale 2x
+run bad-scale-e   1 "tarnell: '' is not a valid scale: 1, 2 or 3."                           --render "$T/bad-scale-e.png" "$data" --scale ''
+run no-title      2 "tarnell: option --title needs a value
+Try 'tarnell --help' for more information."                                                   --render "$T/no-title.png" "$data" --title
+run legend-value  2 "tarnell: option --legend takes no value
+Try 'tarnell --help' for more information."                                                   --render "$T/legend-value.png" "$data" --legend=yes
+run title-alone   2 "tarnell: option --title is for --render
+Try 'tarnell --help' for more information."                                                   "$data" --title x
 run help          0 ''                                                                        --help
 run help-short    0 ''                                                                        -h --bogus
 
@@ -91,9 +107,30 @@ for name in good UPPER equals first negative end bytes; do
     [ "$name" = UPPER ] && file=$T/UPPER.PNG
     [ "$(head -c 8 "$file" 2>/dev/null | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] || fail "$name: no PNG written"
 done
-for name in bad-column bad-last bad-zoom bad-end overflow missing folder out no-value no-file two twice flag; do
+for name in bad-column bad-last bad-zoom bad-end overflow missing folder out no-value no-file two twice flag \
+    bad-scale bad-scale0 bad-scale-e no-title legend-value; do
     [ -e "$T/$name.png" ] && fail "$name: a picture was written"
 done
+[ -e "$T/bad-scalex.svg" ] && fail "bad-scalex: a picture was written"
+
+# --scale: a PNG of 2 and 3 times the canvas's width and height; 1 is the
+# canvas as without it. The titles and the inset's lines are texts of the SVG.
+size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }'; }
+one=$(size "$T/good.png")
+for run in "scale1 1" "scale2 2" "scale3 3"; do
+    set -- $run
+    want=$(echo "$one" | awk -v s="$2" '{ print $1 * s, $2 * s }')
+    [ "$(size "$T/$1.png")" = "$want" ] || fail "$1: a PNG of $(size "$T/$1.png"), expected $want"
+done
+cmp -s "$T/scale1.png" "$T/good.png" || fail "scale-one: not the PNG written without --scale"
+# Qt's generator writes a text in runs of one font each (the Chinese and the
+# Latin parts apart), so the texts are read joined.
+joined=$(tr -d '\n' <"$T/titles.svg" | grep -o '>[^<>]*</text>' | sed 's/^>//; s|</text>$||' | tr -d '\n')
+for text in '衰减 &lt;振荡&gt;' '时间 / s' '幅度' '记录 1，列 1' '记录 3，列 4'; do
+    case $joined in *"$text"*) ;; *) fail "titles-svg: no text '$text' in '$joined'" ;; esac
+done
+[ "$(head -c 5 "$T/scale.pdf")" = %PDF- ] || fail "scale-pdf: no PDF written"
+cmp -s "$T/titles.png" "$T/good.png" && fail "titles-png: the PNG shows no titles"
 grep -q '^<svg' "$T/good.svg" || fail "good-svg: no SVG written"
 [ -s "$T/$(printf 'plot\351').svg" ] || fail "out-not-utf8: nothing under the name's own bytes"
 [ "$(head -c 5 "$T/good.pdf")" = %PDF- ] || fail "good-pdf: no PDF written"
@@ -130,6 +167,7 @@ overlay
 key Form2 A
 key Form2 P
 picture $T/palette.png
+picture $T/scale.pdf
 SCRIPT
 "$driver" "$T/same.drive" >"$T/same.out" 2>&1 || fail "the driver failed: $(cat "$T/same.out")"
 view=$(sed -n 's/^caption Form2: //p' "$T/same.out")
@@ -148,6 +186,8 @@ grep -q "^picture $T/first.png: png 792 573, unlike the canvas" "$T/same.out" ||
 # --palette is the plot window's key P: the same pixels as the canvas after it.
 grep -qxF "picture $T/palette.png: png 792 573, the canvas exactly" "$T/same.out" ||
     fail "--palette: $(grep "palette.png" "$T/same.out")"
+grep -q "^picture $T/scale.pdf: pdf 792 573, unlike the canvas" "$T/same.out" ||
+    fail "scale-pdf: $(grep "scale.pdf" "$T/same.out")"
 # --axes puts the overlay's numbers, those the plot window shows for the view,
 # into the picture: the SVG's texts are the label and the tick numbers.
 labels=$(sed -n 's/^overlay: on x: \(.*\) y: \(.*\)$/\1 \2/p' "$T/same.out")
