@@ -12,7 +12,7 @@
 inline const std::vector<std::string> PlotKeys = {
     "A",         "G",          "L",    "P",     "F1", "Home", "Ctrl+0",     "Alt+Left",
     "Backspace", "Alt+Right",  "Left", "Right", "Up", "Down", "Shift+Left", "Shift+Right",
-    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left"};
+    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left", "Ctrl+L", "Ctrl+Shift+L"};
 // Reload and watch in either window, copy in the plot window.
 inline const std::vector<std::string> FileKeys = {"F5", "Ctrl+R", "Ctrl+C"};
 // Keys of the table the monkey leaves alone: Ctrl+S's dialog waits for a

@@ -178,8 +178,7 @@ void PlotToolFaults(String &Faults)
     const TPlotPass &pass = TPlotModel::Instance().LastPass();
     if (pass.Plotted) {
         using G = TPlotGeometry;
-        const auto axis = [&](long double From, long double To, const char *Name) {
-            const TAxisTicks ticks = TAxisTicks::Choose(From, To);
+        const auto axis = [&](long double From, long double To, const TAxisTicks &ticks, const char *Name) {
             const long double low = std::min(From, To), high = std::max(From, To);
             bool sound =
                 ticks.Values.size() <= 10 && ticks.Labels.size() == ticks.Values.size() &&
@@ -188,8 +187,10 @@ void PlotToolFaults(String &Faults)
                 sound = sound && value >= low && value <= high;
             if (!sound) Faults += Name;
         };
-        axis(G::X(pass.View, G::Left), G::X(pass.View, G::Right), " x marks");
-        axis(G::Y(pass.View, G::Bottom), G::Y(pass.View, G::Top), " y marks");
+        axis(G::X(pass.View, pass.Scales, G::Left), G::X(pass.View, pass.Scales, G::Right),
+             TPlotOverlay::XTicks(pass), " x marks");
+        axis(G::Y(pass.View, pass.Scales, G::Bottom), G::Y(pass.View, pass.Scales, G::Top),
+             TPlotOverlay::YTicks(pass), " y marks");
     }
     for (TForm *form : Application->Forms())
         if (auto *legend = dynamic_cast<TPlotLegend *>(form))

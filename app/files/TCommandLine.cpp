@@ -53,6 +53,8 @@ const std::vector<TOption> &Options()
          &L::Axes},
         {"--palette", nullptr, nullptr, "the fixed colour palette instead of random colours", TOption::oFlag,
          &L::Palette},
+        {"--log-x", nullptr, nullptr, "log X axis (the plot window's Ctrl+Shift+L)", TOption::oFlag, &L::LogX},
+        {"--log-y", nullptr, nullptr, "log Y axis (Ctrl+L)", TOption::oFlag, &L::LogY},
         {"--help", "-h", nullptr, "print this help and exit", TOption::oHelp},
     };
     return options;

@@ -26,6 +26,7 @@ class TCommandLine {
     std::optional<String> XZoom, YZoom, XStart, XEnd, YStart, YEnd;
     bool Axes = false;
     bool Palette = false;
+    bool LogX = false, LogY = false;
     // --columns and --records as given, before they are split.
     std::optional<String> Columns, Records;
 

@@ -92,6 +92,7 @@ void TRender::Run()
         if (line_.Axes && !tools->Overlay.AxesOn()) tools->Overlay.ToggleAxes();
         if (line_.Palette && !tools->Palette.On()) tools->Palette.Toggle();
     }
+    model.SetScales({line_.LogX, line_.LogY});
     Application->Deliver([&model] { model.Plot(); });
     TUserInput::WaitIdle();
     if (exitCode_ != 0) return;

@@ -53,6 +53,8 @@ void TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &S
     pass_.View = View;
     pass_.Selection = Selection;
     pass_.StoreGeneration = StoreGeneration;
+    pass_.Scales = scales_;
+    pass_.LeftOut = 0;
     pass_.Curves.clear();
     Tell([&](TPlotObserver &O) { O.PassBegins(pass_); });
 }

@@ -29,6 +29,9 @@ class TPlotModel {
     // Shows View: the dialog's texts and ticks, then a press of Plot.
     void Show(const TDialogView &View);
     void Plot() { windows_->Plot(); }
+    // Linear or log axes for the passes to come.
+    TAxisScales Scales() const { return scales_; }
+    void SetScales(TAxisScales Scales) { scales_ = Scales; }
 
     // The colour a curve's pen takes: Random is the pass's own pick, drawn
     // from the generator whatever this returns. One chooser at most; none
@@ -52,12 +55,15 @@ class TPlotModel {
     bool WantsPoints() const { return !pointObservers_.empty(); }
     void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count);
     void CurveEnd();
+    // Samples of the current curve that a log axis had no place for.
+    void SamplesLeftOut(std::size_t Count) { pass_.LeftOut += Count; }
 
   private:
     template <class TCall> void Tell(TCall Call);
 
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;
+    TAxisScales scales_;
     TCurveColouring colouring_;
     std::vector<TPlotObserver *> observers_;
     std::vector<TPlotObserver *> pointObservers_; // those of observers_ that want points

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+struct TPlotPass;
+
 #include "String.h"
+#include "TAxisTicks.h"
 #include "TOverlay.h"
 
 // What the plot window draws over the shown picture, never into it: the
@@ -25,6 +28,13 @@ class TPlotOverlay {
     // The live read-out, empty when none shows.
     String Readout() const;
     TOverlay Overlay() const;
+
+    // The marks of a pass's view, on a log axis as TLogTicks chooses them.
+    static TAxisTicks XTicks(const TPlotPass &Pass);
+    static TAxisTicks YTicks(const TPlotPass &Pass);
+    // How many samples the last pass left out of a log axis, as the plot
+    // window says it; empty for none.
+    static String LeftOutNote();
 
     // Canvas pixels of a point the image reports in its own pixels; false
     // with no picture.

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "TLegendFeed.h"
+#include "TPlotLogAxes.h"
 #include "TPlotNavigation.h"
 #include "TPlotOverlay.h"
 #include "TPlotPalette.h"
 
 // The plot window's tools beyond the rubber band, each a part of its own
 // over the plot model: the overlay (axes, grid, read-out), navigation (fit,
-// pan, zoom, wheel, history), the legend window and the palette. Made once,
+// pan, zoom, wheel, history), the legend window, the palette and log axes. Made once,
 // after the windows; in any order with the other additions.
 class TPlotTools {
   public:
@@ -19,4 +20,5 @@ class TPlotTools {
     TPlotNavigation Navigation;
     TLegendFeed Legend;
     TPlotPalette Palette;
+    TPlotLogAxes LogAxes{Navigation};
 };

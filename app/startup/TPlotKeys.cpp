@@ -73,6 +73,8 @@ const std::vector<TPlotKeys::TEntry> &TPlotKeys::Table()
         {{}, "滚轮", "以指针为中心缩放", kPlot, nullptr},
         {{"L"}, nullptr, "图例", kPlot, [](S) { Tools().Legend.Toggle(); }},
         {{"P"}, nullptr, "色盲友好配色", kPlot, [](S) { Tools().Palette.Toggle(); }},
+        {{"Ctrl+L"}, nullptr, "对数 Y 轴 开/关", kPlot, [](S) { Tools().LogAxes.Toggle(false); }},
+        {{"Ctrl+Shift+L"}, nullptr, "对数 X 轴 开/关", kPlot, [](S) { Tools().LogAxes.Toggle(true); }},
         {{"F5"}, nullptr, "重新载入", kBoth, [](S) { TShortcuts::Reload(); }},
         {{"Ctrl+R"}, nullptr, "监视文件 开/关", kBoth, [](S) { TShortcuts::ToggleWatch(); }},
         {{"Ctrl+C"}, nullptr, "复制图像", kPlot, [](S) { TShortcuts::CopyPicture(); }},
