@@ -15,9 +15,9 @@ inline const std::vector<std::string> PlotKeys = {
     "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left", "Ctrl+L", "Ctrl+Shift+L"};
 // Reload and watch in either window, copy in the plot window.
 inline const std::vector<std::string> FileKeys = {"F5", "Ctrl+R", "Ctrl+C"};
-// Keys of the table the monkey leaves alone: Ctrl+S's dialog waits for a
-// name, which the save tests give.
-inline const std::vector<std::string> KeysNotPressed = {"Ctrl+S"};
+// Keys of the table the monkey leaves alone: the dialogs of Ctrl+S and
+// Ctrl+E wait for a name, which the save and export tests give.
+inline const std::vector<std::string> KeysNotPressed = {"Ctrl+S", "Ctrl+E"};
 // Keys no tool takes.
 inline const std::vector<std::string> OtherKeys = {"F5",     "X",          "1",        "Ctrl+Home",
                                                    "Alt+Up", "Shift+Home", "Ctrl+Left"};

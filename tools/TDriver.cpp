@@ -324,6 +324,17 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                }),
         direct("dialog-cancel", "",
                [answerDialog](const TLine &) -> TStep { return [=] { answerDialog(std::nullopt); }; }),
+        direct("dialog-type", "N",
+               [](const TLine &L) -> TStep {
+                   const int index = L.Int(0) - 1;
+                   return [=] {
+                       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                       while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
+                           TUserInput::Pump(5);
+                       if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
+                       if (!TUserInput::ChooseDialogType(index)) throw TFault{2, "no such type in the dialog"};
+                   };
+               }),
 
         // Another program changing files on disk meanwhile.
         direct("file-write", "FROM TO",

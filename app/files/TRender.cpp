@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Exception.h"
+#include "TDataExport.h"
 #include "TApplication.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
@@ -97,7 +98,10 @@ void TRender::Run()
     TUserInput::WaitIdle();
     if (exitCode_ != 0) return;
     try {
-        TPlotExport::Write(line_.Out, line_.Axes);
+        if (line_.Action == TCommandLine::caExportCsv)
+            TDataExport::Write(line_.Out, false);
+        else
+            TPlotExport::Write(line_.Out, line_.Axes);
     } catch (const Exception &E) {
         Fail(E.Message);
     }

@@ -1,6 +1,7 @@
 #include "TPlotKeys.h"
 
 #include "TApplication.h"
+#include "TDataExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
 #include "TShortcuts.h"
@@ -79,6 +80,7 @@ const std::vector<TPlotKeys::TEntry> &TPlotKeys::Table()
         {{"Ctrl+R"}, nullptr, "监视文件 开/关", kBoth, [](S) { TShortcuts::ToggleWatch(); }},
         {{"Ctrl+C"}, nullptr, "复制图像", kPlot, [](S) { TShortcuts::CopyPicture(); }},
         {{"Ctrl+S"}, nullptr, "保存图像", kPlot, [](S) { TShortcuts::SavePicture(); }},
+        {{"Ctrl+E"}, nullptr, "导出数据", kPlot, [](S) { TDataExport::Ask(); }},
         {{"F1"}, nullptr, "本列表", kPlot, [](S) { Application->MessageBox(HelpText(), "快捷键", MB_OK); }},
     };
     return table;

@@ -35,6 +35,11 @@ int TypeOf(const String &Name, const std::vector<TSaveDialog::TFileType> &Types)
 
 void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)> Saved)
 {
+    Execute(Parent, [Saved](const String &Path, int) { Saved(Path); });
+}
+
+void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, int Type)> Saved)
+{
     // Qt's words are translated only while the dialog is open: the program's
     // other windows set their own texts.
     std::shared_ptr<QTranslator> words;
@@ -72,6 +77,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
         TFileNames::Offer(dialog, FileName);
         if (const int type = TypeOf(FileName, types); type >= 0) dialog->selectNameFilter(filters[type]);
     }
+    if (InitialType >= 0 && InitialType < int(filters.size())) dialog->selectNameFilter(filters[InitialType]);
     // Choosing another type changes the end of the name typed so far.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog, filters, types](const QString &Filter) {
@@ -97,9 +103,13 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
                          const QStringList files = dialog->selectedFiles();
                          if (Result != QDialog::Accepted || files.isEmpty()) return;
                          String name = TFileNames::Chosen(dialog, files.first());
-                         if (TypeOf(name, types) < 0) {
-                             const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
+                         const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
+                         int type = TypeOf(name, types);
+                         if (type < 0) {
                              if (chosen >= 0) name += types[chosen].Extension;
+                             type = chosen;
+                         } else if (chosen >= 0 && types[chosen].Extension == types[type].Extension) {
+                             type = chosen;
                          }
                          std::error_code failed;
                          if (std::filesystem::exists(name, failed) && !question.empty()) {
@@ -108,7 +118,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)>
                                  text.replace(at, 2, FromQt(TFileNames::Shown(name)));
                              if (Application->MessageBox(text, title, MB_OKCANCEL) != IDOK) return;
                          }
-                         Saved(name);
+                         Saved(name, type);
                      });
     OpenFileDialogs().emplace_back(dialog);
     dialog->show();

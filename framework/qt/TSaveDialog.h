@@ -30,10 +30,16 @@ class TSaveDialog : public TComponent {
     String Language;
     // Asked when the name chosen exists; the answer OK replaces the file.
     String ReplaceQuestion; // %s stands for the name
+    // The type chosen at first when the name does not say, counted from 0;
+    // -1 for the name's.
+    int InitialType = -1;
 
     // Opens the dialog over Parent; Saved receives the confirmed name, which
     // ends in the extension of its type (added when it ends in none of them).
     void Execute(TForm *Parent, std::function<void(const String &Path)> Saved);
+    // The same, with the type chosen in the list (counted from 0), for types
+    // that share an extension and differ in what is written.
+    void Execute(TForm *Parent, std::function<void(const String &Path, int Type)> Saved);
 
     const char *KindName() const override { return "TSaveDialog"; }
 };

@@ -34,6 +34,8 @@ class TUserInput {
     // The file dialogs now showing, oldest first, and their answers.
     static int OpenDialogs();
     static bool AnswerDialog(const String *Path); // null: cancel
+    // Picks the oldest file dialog's type Index (from 0) in its list of types.
+    static bool ChooseDialogType(int Index);
     // True when nothing is queued for the main thread and every thread has
     // ended or waits for a user's answer.
     static bool Idle();
