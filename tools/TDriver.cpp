@@ -92,7 +92,7 @@ TPlaceholder PlaceholderKind(const String &Placeholder)
     static const std::map<String, TPlaceholder> known = {
         {"NAME", pWord},     {"FORM", pWord}, {"X", pInteger}, {"Y", pInteger},
         {"R", pInteger},     {"J", pInteger}, {"K", pInteger}, {"MS", pInteger},
-        {"STEPS", pInteger}, {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
+        {"STEPS", pInteger}, {"N", pInteger},    {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
         {"TO", pWord},       {"KEY", pWord},  {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
@@ -595,6 +595,17 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                       value += " y:";
                       for (const String &label : overlay.YLabels())
                           value += " " + label;
+                      return value;
+                  };
+              }),
+        query("scales", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TAxisScales scales = TPlotModel::Instance().Scales();
+                      const TPlotPass &pass = TPlotModel::Instance().LastPass();
+                      String value = String("x ") + (scales.LogX ? "log" : "linear") + " y " +
+                                     (scales.LogY ? "log" : "linear");
+                      if (pass.Plotted && pass.LeftOut > 0) value += ", " + std::to_string(pass.LeftOut) + " left out";
                       return value;
                   };
               }),

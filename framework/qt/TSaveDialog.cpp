@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "TApplication.h"
+#include "TDialogWords.h"
 #include "TFileDialogs.h"
 #include "TFileNames.h"
 #include "TForm.h"
@@ -42,15 +43,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, 
 {
     // Qt's words are translated only while the dialog is open: the program's
     // other windows set their own texts.
-    std::shared_ptr<QTranslator> words;
-    if (!Language.empty()) {
-        words = std::make_shared<QTranslator>();
-        if (words->load(QStringLiteral("qtbase_") + ToQt(Language),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(words.get());
-        else
-            words.reset();
-    }
+    std::shared_ptr<QTranslator> words = TDialogWords::Install(Language);
     auto *dialog = new QFileDialog(Parent ? Parent->Peer()->Widget.data() : nullptr, ToQt(Title));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     // Asked below in the program's words; Qt's own question is in English.
