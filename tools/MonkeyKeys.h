@@ -10,9 +10,9 @@
 // the main window they reach a focused edit or button like any other key
 // (none of them clicks a button there).
 inline const std::vector<std::string> PlotKeys = {
-    "A",         "G",          "L",    "P",     "F1", "Home", "Ctrl+0",     "Alt+Left",
-    "Backspace", "Alt+Right",  "Left", "Right", "Up", "Down", "Shift+Left", "Shift+Right",
-    "Shift+Up",  "Shift+Down", "+",    "-",     "=",  "Home", "Alt+Left", "Ctrl+L", "Ctrl+Shift+L"};
+    "A",         "G",    "L",     "P",    "F1",       "Home",       "Ctrl+0",      "Alt+Left", "Backspace",
+    "Alt+Right", "Left", "Right", "Up",   "Down",     "Shift+Left", "Shift+Right", "Shift+Up", "Shift+Down",
+    "+",         "-",    "=",     "Home", "Alt+Left", "Ctrl+L",     "Ctrl+Shift+L"};
 // Reload and watch in either window, copy in the plot window.
 inline const std::vector<std::string> FileKeys = {"F5", "Ctrl+R", "Ctrl+C"};
 // Keys of the table the monkey leaves alone: the dialogs of Ctrl+S and

@@ -90,10 +90,23 @@ enum TPlaceholder { pWord, pInteger, pChoice, pText, pPath, pPaths };
 TPlaceholder PlaceholderKind(const String &Placeholder)
 {
     static const std::map<String, TPlaceholder> known = {
-        {"NAME", pWord},     {"FORM", pWord}, {"X", pInteger}, {"Y", pInteger},
-        {"R", pInteger},     {"J", pInteger}, {"K", pInteger}, {"MS", pInteger},
-        {"STEPS", pInteger}, {"N", pInteger},    {"KEYS", pText}, {"TEXT", pText}, {"FROM", pWord},
-        {"TO", pWord},       {"KEY", pWord},  {"PATH", pPath}, {"PATH[|PATH...]", pPaths},
+        {"NAME", pWord},
+        {"FORM", pWord},
+        {"X", pInteger},
+        {"Y", pInteger},
+        {"R", pInteger},
+        {"J", pInteger},
+        {"K", pInteger},
+        {"MS", pInteger},
+        {"STEPS", pInteger},
+        {"N", pInteger},
+        {"KEYS", pText},
+        {"TEXT", pText},
+        {"FROM", pWord},
+        {"TO", pWord},
+        {"KEY", pWord},
+        {"PATH", pPath},
+        {"PATH[|PATH...]", pPaths},
     };
     if (const auto found = known.find(Placeholder); found != known.end()) return found->second;
     // Literal alternatives such as "OK|Cancel".
@@ -332,7 +345,8 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                        while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
                            TUserInput::Pump(5);
                        if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
-                       if (!TUserInput::ChooseDialogType(index)) throw TFault{2, "no such type in the dialog"};
+                       if (!TUserInput::ChooseDialogType(index))
+                           throw TFault{2, "no such type in the dialog"};
                    };
                }),
 
@@ -605,7 +619,8 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                       const TPlotPass &pass = TPlotModel::Instance().LastPass();
                       String value = String("x ") + (scales.LogX ? "log" : "linear") + " y " +
                                      (scales.LogY ? "log" : "linear");
-                      if (pass.Plotted && pass.LeftOut > 0) value += ", " + std::to_string(pass.LeftOut) + " left out";
+                      if (pass.Plotted && pass.LeftOut > 0)
+                          value += ", " + std::to_string(pass.LeftOut) + " left out";
                       return value;
                   };
               }),

@@ -57,7 +57,8 @@ const std::vector<TOption> &Options()
          &L::Axes},
         {"--palette", nullptr, nullptr, "the fixed colour palette instead of random colours", TOption::oFlag,
          &L::Palette},
-        {"--log-x", nullptr, nullptr, "log X axis (the plot window's Ctrl+Shift+L)", TOption::oFlag, &L::LogX},
+        {"--log-x", nullptr, nullptr, "log X axis (the plot window's Ctrl+Shift+L)", TOption::oFlag,
+         &L::LogX},
         {"--log-y", nullptr, nullptr, "log Y axis (Ctrl+L)", TOption::oFlag, &L::LogY},
         {"--help", "-h", nullptr, "print this help and exit", TOption::oHelp},
     };
@@ -115,7 +116,7 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
         return line;
     };
     bool render = false, exportCsv = false;
-    String renderOnly; // the first render option met, to name it when --render is missing
+    String renderOnly;  // the first render option met, to name it when --render is missing
     String pictureOnly; // the first met that only a picture takes
     std::vector<String> files;
     bool optionsEnd = false;
@@ -165,7 +166,8 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
             if (target.has_value()) return refuse("option " + name + " given twice");
             target = value;
             if (renderOnly.empty()) renderOnly = name;
-            if (pictureOnly.empty() && &target != &line.Columns && &target != &line.Records) pictureOnly = name;
+            if (pictureOnly.empty() && &target != &line.Columns && &target != &line.Records)
+                pictureOnly = name;
         }
     }
     if (files.size() > 1) return refuse("one FILE at most, not " + std::to_string(files.size()));
@@ -181,7 +183,8 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
         if (line.Out.empty()) return refuse("--render needs the name of the picture to write");
         if (line.File.empty()) return refuse("--render needs a FILE to plot");
         if (!TPictureFormats::Of(line.Out))
-            return refuse("the picture's name must end in " + TPictureFormats::Extensions() + ": " + line.Out);
+            return refuse("the picture's name must end in " + TPictureFormats::Extensions() + ": " +
+                          line.Out);
     }
     if (line.Columns) SplitRange(*line.Columns, line.FirstColumn, line.LastColumn);
     if (line.Records) SplitRange(*line.Records, line.FirstRecord, line.LastRecord);

@@ -9,11 +9,11 @@
 class TCommandLine {
   public:
     enum TAction {
-        caStart,   // the windows, with File opened at start when given
-        caRender,  // no window: File plotted into Out
+        caStart,     // the windows, with File opened at start when given
+        caRender,    // no window: File plotted into Out
         caExportCsv, // no window: the data of File's plot written to Out as CSV
-        caHelp,    // print the usage
-        caRefused, // Error says why; print it with a hint to the usage
+        caHelp,      // print the usage
+        caRefused,   // Error says why; print it with a hint to the usage
     };
 
     TAction Action = caStart;

@@ -96,7 +96,10 @@ void TDataExport::Ask()
         const auto slash = data.rfind('/');
         const auto dot = data.rfind('.');
         const bool hasExtension = dot != String::npos && (slash == String::npos || dot > slash + 1);
-        dialog.FileName = (data.empty() ? String("data") : hasExtension ? data.substr(0, dot) : data) + ".csv";
+        dialog.FileName = (data.empty()   ? String("data")
+                           : hasExtension ? data.substr(0, dot)
+                                          : data) +
+                          ".csv";
     } else {
         dialog.FileName = g_lastExported;
     }

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "Exception.h"
-#include "TDataExport.h"
 #include "TApplication.h"
+#include "TDataExport.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"

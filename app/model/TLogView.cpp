@@ -13,8 +13,7 @@ void TLogView::Apply(TViewParameters &View, const TDialogView &Dialog, TAxisScal
     using G = TPlotGeometry;
     long double fit[4] = {1, G::Decade, G::ValueScale, G::ValueScale * G::Decade};
     bool fitTried = false;
-    const auto axis = [&](float &Start, float &End, float &Zoom, bool EndInForce, long double Span,
-                          int Low) {
+    const auto axis = [&](float &Start, float &End, float &Zoom, bool EndInForce, long double Span, int Low) {
         if (!(Start > 0)) {
             if (!fitTried) {
                 fitTried = true;

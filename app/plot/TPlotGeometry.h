@@ -73,12 +73,14 @@ struct TPlotGeometry {
     static long double X(const TViewParameters &View, TAxisScales Scales, long double Column)
     {
         if (!Scales.LogX) return X(View, Column);
-        return std::pow(Decade, (Column - OriginColumn) / View.XZoom + std::log10(static_cast<long double>(View.XStart)));
+        return std::pow(Decade, (Column - OriginColumn) / View.XZoom +
+                                    std::log10(static_cast<long double>(View.XStart)));
     }
     static long double ScaledY(const TViewParameters &View, TAxisScales Scales, long double Row)
     {
         if (!Scales.LogY) return ScaledY(View, Row);
-        return std::pow(Decade, (BaselineRow - Row) / View.YZoom + std::log10(static_cast<long double>(View.YStart)));
+        return std::pow(Decade,
+                        (BaselineRow - Row) / View.YZoom + std::log10(static_cast<long double>(View.YStart)));
     }
     static long double Y(const TViewParameters &View, TAxisScales Scales, long double Row)
     {

@@ -42,7 +42,8 @@ String TLogTicks::Label(int Mantissa, int Exponent)
 {
     if (Exponent >= 0 && Exponent <= 3) return std::to_string(Mantissa) + String(std::size_t(Exponent), '0');
     if (Exponent < 0 && Exponent >= -2)
-        return WithDecimalSeparator("0." + String(std::size_t(-Exponent - 1), '0') + std::to_string(Mantissa));
+        return WithDecimalSeparator("0." + String(std::size_t(-Exponent - 1), '0') +
+                                    std::to_string(Mantissa));
     return std::to_string(Mantissa) + "e" + std::to_string(Exponent);
 }
 

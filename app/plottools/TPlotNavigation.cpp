@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "FloatRules.h"
-#include "TPlotFit.h"
 #include "NumberText.h"
+#include "TPlotFit.h"
 #include "TPlotGeometry.h"
 #include "TPlotModel.h"
 #include "TPlotOverlay.h"
@@ -123,10 +123,14 @@ void TPlotNavigation::Pan(int Dx, int Dy, bool Half)
         if (Low + By < -Largest) By = -Largest - Low;
         Low += By, High += By;
     };
-    if (!logX) shift(x0, x1, dx);
-    else x0 += dx, x1 += dx;
-    if (!logY) shift(y0, y1, dy);
-    else y0 += dy, y1 += dy;
+    if (!logX)
+        shift(x0, x1, dx);
+    else
+        x0 += dx, x1 += dx;
+    if (!logY)
+        shift(y0, y1, dy);
+    else
+        y0 += dy, y1 += dy;
     Show(FromAxis(x0, logX), FromAxis(x1, logX), FromAxis(y0, logY), FromAxis(y1, logY));
 }
 
@@ -143,7 +147,8 @@ void TPlotNavigation::Zoom(long double Factor, long double Column, long double R
     const TViewParameters view = pass.View;
     const TAxisScales scales = pass.Scales;
     const bool logX = scales.LogX, logY = scales.LogY;
-    long double x0 = ToAxis(G::X(view, scales, G::Left), logX), x1 = ToAxis(G::X(view, scales, G::Right), logX);
+    long double x0 = ToAxis(G::X(view, scales, G::Left), logX),
+                x1 = ToAxis(G::X(view, scales, G::Right), logX);
     long double y0 = ToAxis(G::ScaledY(view, scales, G::Bottom), logY);
     long double y1 = ToAxis(G::ScaledY(view, scales, G::Top), logY);
     const long double cx = ToAxis(G::X(view, scales, Column), logX);

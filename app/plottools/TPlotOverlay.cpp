@@ -23,7 +23,6 @@ const TPlotPass &Pass()
     return TPlotModel::Instance().LastPass();
 }
 
-
 void Toggle(bool &Choice, const char *Setting)
 {
     Choice = !Choice;
@@ -54,13 +53,15 @@ void TPlotOverlay::ToggleGrid()
 
 TAxisTicks TPlotOverlay::XTicks(const TPlotPass &Pass)
 {
-    const long double low = G::X(Pass.View, Pass.Scales, G::Left), high = G::X(Pass.View, Pass.Scales, G::Right);
+    const long double low = G::X(Pass.View, Pass.Scales, G::Left),
+                      high = G::X(Pass.View, Pass.Scales, G::Right);
     return Pass.Scales.LogX ? TLogTicks::Choose(low, high) : TAxisTicks::Choose(low, high);
 }
 
 TAxisTicks TPlotOverlay::YTicks(const TPlotPass &Pass)
 {
-    const long double low = G::Y(Pass.View, Pass.Scales, G::Bottom), high = G::Y(Pass.View, Pass.Scales, G::Top);
+    const long double low = G::Y(Pass.View, Pass.Scales, G::Bottom),
+                      high = G::Y(Pass.View, Pass.Scales, G::Top);
     return Pass.Scales.LogY ? TLogTicks::Choose(low, high) : TAxisTicks::Choose(low, high);
 }
 
@@ -92,7 +93,8 @@ String TPlotOverlay::Readout() const
     if (!axes_ || !pointerInside_ || !Pass().Plotted) return {};
     const TViewParameters &view = Pass().View;
     const TAxisScales scales = Pass().Scales;
-    return "x = " + Number(G::X(view, scales, pointerColumn_)) + "   y = " + Number(G::Y(view, scales, pointerRow_));
+    return "x = " + Number(G::X(view, scales, pointerColumn_)) +
+           "   y = " + Number(G::Y(view, scales, pointerRow_));
 }
 
 TOverlay TPlotOverlay::Overlay() const

@@ -9,8 +9,8 @@
 #include "Picu2.h"
 #include "TApplication.h"
 #include "TDialogViewAccess.h"
-#include "TPlotModel.h"
 #include "TPlotGeometry.h"
+#include "TPlotModel.h"
 
 extern const char PicimageStoredLayout[];
 

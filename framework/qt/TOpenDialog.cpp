@@ -63,20 +63,21 @@ bool TOpenDialog::Execute()
             TFileNames::Offer(dialog, current);
         }
         OpenFileDialogs().emplace_back(dialog);
-        QObject::connect(dialog, &QFileDialog::finished, dialog, [this, answer, dialog, waiting, words](int result) mutable {
-            std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
-            words.reset();
-            const QStringList files = dialog->selectedFiles();
-            const bool accepted = result == QDialog::Accepted && !files.isEmpty();
-            if (accepted) SetFileName(TFileNames::Chosen(dialog, files.first()));
-            // The waiting thread counts as busy again from the answer on, so
-            // nobody takes the program for idle before its load is queued.
-            TWaitingRoom::Notify([&] {
-                answer->done = true;
-                answer->accepted = accepted;
-                if (waiting) waiting->SetWaitingOnUser(false);
-            });
-        });
+        QObject::connect(dialog, &QFileDialog::finished, dialog,
+                         [this, answer, dialog, waiting, words](int result) mutable {
+                             std::erase(OpenFileDialogs(), QPointer<QFileDialog>(dialog));
+                             words.reset();
+                             const QStringList files = dialog->selectedFiles();
+                             const bool accepted = result == QDialog::Accepted && !files.isEmpty();
+                             if (accepted) SetFileName(TFileNames::Chosen(dialog, files.first()));
+                             // The waiting thread counts as busy again from the answer on, so
+                             // nobody takes the program for idle before its load is queued.
+                             TWaitingRoom::Notify([&] {
+                                 answer->done = true;
+                                 answer->accepted = accepted;
+                                 if (waiting) waiting->SetWaitingOnUser(false);
+                             });
+                         });
         dialog->show();
         if (waiting) waiting->SetWaitingOnUser(true);
     };
