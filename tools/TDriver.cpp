@@ -587,6 +587,20 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                              " of the picture's near)";
                   };
               }),
+        query("text-file", "PATH",
+              [](const TLine &L) -> TValue {
+                  return [path = L.Word(0)]() -> String {
+                      std::ifstream in(path, std::ios::binary);
+                      if (!in) return "none";
+                      String value, line;
+                      int lines = 0;
+                      while (std::getline(in, line)) {
+                          value += "\n| " + line;
+                          ++lines;
+                      }
+                      return std::to_string(lines) + " lines" + value;
+                  };
+              }),
         query("picture-text", "KEY PATH",
               [](const TLine &L) -> TValue {
                   return [key = L.Word(0), path = L.Word(1)]() -> String {
