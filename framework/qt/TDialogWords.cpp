@@ -92,13 +92,11 @@ const TWord Words[] = {
 std::shared_ptr<QTranslator> TDialogWords::Install(const String &Language)
 {
     if (Language.empty()) return nullptr;
-    std::shared_ptr<QTranslator> words = std::make_shared<QTranslator>();
-    if (!words->load(QStringLiteral("qtbase_") + QString::fromStdString(Language),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        // Not every system has Qt's own; the dialog's words are few.
-        if (Language != "zh_CN") return nullptr;
-        words = std::make_shared<TDialogWords>();
-    }
+    auto words = std::make_shared<TDialogWords>();
+    const bool qt = words->qt_.load(QStringLiteral("qtbase_") + QString::fromStdString(Language),
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    words->own_ = Language == "zh_CN";
+    if (!qt && !words->own_) return nullptr;
     QCoreApplication::installTranslator(words.get());
     return std::shared_ptr<QTranslator>(words.get(), [words](QTranslator *) mutable {
         QCoreApplication::removeTranslator(words.get());
@@ -106,9 +104,13 @@ std::shared_ptr<QTranslator> TDialogWords::Install(const String &Language)
     });
 }
 
-QString TDialogWords::translate(const char *Context, const char *Source, const char *, int) const
+QString TDialogWords::translate(const char *Context, const char *Source, const char *Disambiguation,
+                                int N) const
 {
-    if (!Context || !Source) return {};
+    // Qt's own first; its translation leaves some of the dialog's words out.
+    if (!qt_.isEmpty())
+        if (QString text = qt_.translate(Context, Source, Disambiguation, N); !text.isEmpty()) return text;
+    if (!own_ || !Context || !Source) return {};
     for (const TWord &word : Words)
         if (std::strcmp(word.Context, Context) == 0 && std::strcmp(word.Source, Source) == 0)
             return QString::fromUtf8(word.Chinese);

@@ -9,7 +9,8 @@
 // Qt's own words in a file dialog (its list's column titles, its tool tips
 // and menu) in the program's language while the dialog is open: Qt's
 // translation where the system has one, else the program's own for the
-// words a file dialog shows. For the adapter's dialogs only.
+// words a file dialog shows where Qt's leaves them out. For the adapter's
+// dialogs only.
 class TDialogWords : public QTranslator {
   public:
     // Installed until the result is released; null for no language, or one
@@ -19,4 +20,8 @@ class TDialogWords : public QTranslator {
     QString translate(const char *Context, const char *Source, const char *Disambiguation = nullptr,
                       int N = -1) const override;
     bool isEmpty() const override { return false; }
+
+  private:
+    QTranslator qt_; // Qt's translation, when the system has it
+    bool own_ = false; // the program's table is in this language
 };
