@@ -22,6 +22,6 @@ class TDialogWords : public QTranslator {
     bool isEmpty() const override { return false; }
 
   private:
-    QTranslator qt_; // Qt's translation, when the system has it
+    QTranslator qt_;   // Qt's translation, when the system has it
     bool own_ = false; // the program's table is in this language
 };

@@ -76,7 +76,7 @@ TEST(LogMapping, PlacesDecadesAtWholePixelsPerDecade)
         {false, true, 0, 1, float(1e3f / s * G::ValueScale), 100, 0, 1e3f / s, 10, 500},
         // both, and a fraction of a pixel truncated toward zero.
         {true, true, 1, 100, 1, 50.25f, 100, 1e2f / s, 210, 399},
-        {true, false, 1, 100, 0, 1, 2, 0, 40, 500},    // 10 + 30.10.. -> 40
+        {true, false, 1, 100, 0, 1, 2, 0, 40, 500},     // 10 + 30.10.. -> 40
         {true, false, 1, 100, 0, 1, 0.5f, 0, -20, 500}, // 10 - 30.10.. -> -20.1 -> -20
     };
     for (const TCase &c : cases) {
@@ -85,11 +85,13 @@ TEST(LogMapping, PlacesDecadesAtWholePixelsPerDecade)
         bool placed = false;
         mapping.Map(c.Abscissa, c.Value, point, placed);
         ASSERT_TRUE(placed) << c.Abscissa << " " << c.Value;
-        EXPECT_EQ(point.Point.X, c.Column) << "x " << c.Abscissa << " start " << c.XStart << " zoom " << c.XZoom;
-        EXPECT_EQ(point.Point.Y, c.Row) << "value " << c.Value << " start " << c.YStart << " zoom " << c.YZoom;
+        EXPECT_EQ(point.Point.X, c.Column)
+            << "x " << c.Abscissa << " start " << c.XStart << " zoom " << c.XZoom;
+        EXPECT_EQ(point.Point.Y, c.Row)
+            << "value " << c.Value << " start " << c.YStart << " zoom " << c.YZoom;
         // The marker's box reaches as far on every side, truncated from the unrounded place.
-        const long double column = G::Column(View(c.XStart, c.XZoom, c.YStart, c.YZoom), {c.LogX, c.LogY},
-                                             c.Abscissa);
+        const long double column =
+            G::Column(View(c.XStart, c.XZoom, c.YStart, c.YZoom), {c.LogX, c.LogY}, c.Abscissa);
         EXPECT_EQ(point.Marker.Left, int(column - G::MarkerReach)) << c.Abscissa;
         EXPECT_EQ(point.Marker.Right, int(column + G::MarkerReach)) << c.Abscissa;
     }
@@ -104,8 +106,12 @@ TEST(LogMapping, InverseGivesTheValueBack)
         long double Pixel, Value; // a column, and the abscissa there
     };
     const TCase cases[] = {
-        {1, 100, 10, 1}, {1, 100, 110, 10}, {1, 100, 310, 1000}, {1, 100, -190, 0.01L},
-        {1e-20f, 25, 10 + 25 * 40, 1e20L}, {5, 200, 10 + 100, 5 * std::sqrt(10.0L)},
+        {1, 100, 10, 1},
+        {1, 100, 110, 10},
+        {1, 100, 310, 1000},
+        {1, 100, -190, 0.01L},
+        {1e-20f, 25, 10 + 25 * 40, 1e20L},
+        {5, 200, 10 + 100, 5 * std::sqrt(10.0L)},
     };
     for (const TCase &c : cases) {
         const TViewParameters view = View(c.Start, c.Zoom, c.Start, c.Zoom);

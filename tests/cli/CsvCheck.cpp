@@ -40,10 +40,14 @@ std::vector<std::string> Cells(const std::string &Line)
     bool quoted = false;
     for (std::size_t i = 0; i < Line.size(); ++i) {
         const char c = Line[i];
-        if (quoted && c == '"' && i + 1 < Line.size() && Line[i + 1] == '"') cells.back() += '"', ++i;
-        else if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) cells.emplace_back();
-        else cells.back() += c;
+        if (quoted && c == '"' && i + 1 < Line.size() && Line[i + 1] == '"')
+            cells.back() += '"', ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
     }
     return cells;
 }
@@ -61,11 +65,13 @@ int main(int argc, char **argv)
     const std::string data = Slurp(argv[1]), csv = Slurp(argv[2]);
     const int firstColumn = std::atoi(argv[3]), lastColumn = std::atoi(argv[4]);
     const int firstRecord = std::atoi(argv[5]), lastRecord = std::atoi(argv[6]);
-    const long rows = std::atol(data.substr(118, 4).c_str()), numbers = std::atol(data.substr(122, 2).c_str());
+    const long rows = std::atol(data.substr(118, 4).c_str()),
+               numbers = std::atol(data.substr(122, 2).c_str());
     const std::size_t rowLength = std::size_t(12 * numbers - 3), stride = rows * rowLength + 34;
     const auto at = [&](int Record, long Row, int Column) {
         const std::size_t start = 126 + std::size_t(Record - 1) * stride + std::size_t(Row) * rowLength;
-        return Column == 0 ? Field(data, start, 7) : Field(data, start + 7 + 12 * std::size_t(Column - 1), 12);
+        return Column == 0 ? Field(data, start, 7)
+                           : Field(data, start + 7 + 12 * std::size_t(Column - 1), 12);
     };
     std::istringstream lines(csv);
     std::string line;
@@ -78,11 +84,12 @@ int main(int argc, char **argv)
     const int curves = lastColumn - firstColumn + 1;
     for (int r = firstRecord; r <= lastRecord; ++r)
         for (long row = 0; row < rows; ++row) {
-            if (!std::getline(lines, line)) return Fail("missing the row " + std::to_string(row + 1) +
-                                                        " of record " + std::to_string(r));
+            if (!std::getline(lines, line))
+                return Fail("missing the row " + std::to_string(row + 1) + " of record " + std::to_string(r));
             const std::vector<std::string> cells = Cells(line);
             if (cells.size() != want.size()) return Fail("cells: " + line);
-            if (!Same(std::strtof(cells[0].c_str(), nullptr), at(r, row, 0))) return Fail("abscissa: " + line);
+            if (!Same(std::strtof(cells[0].c_str(), nullptr), at(r, row, 0)))
+                return Fail("abscissa: " + line);
             for (std::size_t k = 1; k < cells.size(); ++k) {
                 const int record = firstRecord + int(k - 1) / curves;
                 const int column = firstColumn + int(k - 1) % curves;
@@ -93,8 +100,8 @@ int main(int argc, char **argv)
                 char *end = nullptr;
                 const float value = std::strtof(cells[k].c_str(), &end);
                 if (cells[k].empty() || *end != '\0' || !Same(value, at(r, row, column)))
-                    return Fail("record " + std::to_string(r) + " row " + std::to_string(row + 1) + " column " +
-                                std::to_string(column) + ": " + cells[k]);
+                    return Fail("record " + std::to_string(r) + " row " + std::to_string(row + 1) +
+                                " column " + std::to_string(column) + ": " + cells[k]);
             }
         }
     if (std::getline(lines, line)) return Fail("a row too many: " + line);
