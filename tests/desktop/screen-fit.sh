@@ -17,12 +17,12 @@ bounds Form2.Image1
 click Form1.BitBtn3
 bounds Form3
 SCRIPT
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$driver" "$scratch/fit.drive" > "$scratch/out" 2>&1
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$driver" "$scratch/fit.drive" > "$scratch/out" 2> "$scratch/err"
 expected="bounds Form1: 295 129 315 57
 bounds Form2: $3 $4 792 573
 bounds Form2.Image1: 0 0 792 573
 bounds Form3: 295 186 317 81"
 if [ "$(cat "$scratch/out")" != "$expected" ]; then
-    echo "expected:"; echo "$expected"; echo "got:"; cat "$scratch/out"; exit 1
+    echo "expected:"; echo "$expected"; echo "got:"; cat "$scratch/out" "$scratch/err"; exit 1
 fi
 echo "on $2 the plot window opens at $3 $4"
