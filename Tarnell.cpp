@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "tarnell: %s\nTry 'tarnell --help' for more information.\n", line.Error.c_str());
         return 2;
     case TCommandLine::caRender:
+    case TCommandLine::caExportCsv:
         return TRender::Main(line, Startup);
     case TCommandLine::caStart:
         break;

@@ -11,14 +11,15 @@
 // (none of them clicks a button there). Esc stops a pass that the keys
 // pressed inside one land in.
 inline const std::vector<std::string> PlotKeys = {
-    "A",         "G",    "L",     "P",    "F1",       "Home",       "Ctrl+0",      "Alt+Left", "Backspace",
-    "Alt+Right", "Left", "Right", "Up",   "Down",     "Shift+Left", "Shift+Right", "Shift+Up", "Shift+Down",
-    "+",         "-",    "=",     "Home", "Alt+Left", "M",          "T",           "Shift+L",  "Esc"};
+    "A",         "G",          "L",    "P",      "F1",          "Home", "Ctrl+0",     "Alt+Left",
+    "Backspace", "Alt+Right",  "Left", "Right",  "Up",          "Down", "Shift+Left", "Shift+Right",
+    "Shift+Up",  "Shift+Down", "+",    "-",      "=",           "Home", "Alt+Left",   "M",
+    "T",         "Shift+L",    "Esc",  "Ctrl+L", "Ctrl+Shift+L"};
 // Reload and watch in either window, copy in the plot window.
 inline const std::vector<std::string> FileKeys = {"F5", "Ctrl+R", "Ctrl+C"};
-// Keys of the table the monkey leaves alone: Ctrl+S's dialog waits for a
-// name, which the save tests give.
-inline const std::vector<std::string> KeysNotPressed = {"Ctrl+S"};
+// Keys of the table the monkey leaves alone: the dialogs of Ctrl+S and
+// Ctrl+E wait for a name, which the save and export tests give.
+inline const std::vector<std::string> KeysNotPressed = {"Ctrl+S", "Ctrl+E"};
 // Keys no tool takes.
 inline const std::vector<std::string> OtherKeys = {"F5",     "X",          "1",        "Ctrl+Home",
                                                    "Alt+Up", "Shift+Home", "Ctrl+Left"};

@@ -189,8 +189,7 @@ void PlotToolFaults(String &Faults)
     const TPlotPass &pass = TPlotModel::Instance().LastPass();
     if (pass.Plotted) {
         using G = TPlotGeometry;
-        const auto axis = [&](long double From, long double To, const char *Name) {
-            const TAxisTicks ticks = TAxisTicks::Choose(From, To);
+        const auto axis = [&](long double From, long double To, const TAxisTicks &ticks, const char *Name) {
             const long double low = std::min(From, To), high = std::max(From, To);
             bool sound =
                 ticks.Values.size() <= 10 && ticks.Labels.size() == ticks.Values.size() &&
@@ -199,8 +198,10 @@ void PlotToolFaults(String &Faults)
                 sound = sound && value >= low && value <= high;
             if (!sound) Faults += Name;
         };
-        axis(G::X(pass.View, G::Left), G::X(pass.View, G::Right), " x marks");
-        axis(G::Y(pass.View, G::Bottom), G::Y(pass.View, G::Top), " y marks");
+        axis(G::X(pass.View, pass.Scales, G::Left), G::X(pass.View, pass.Scales, G::Right),
+             TPlotOverlay::XTicks(pass), " x marks");
+        axis(G::Y(pass.View, pass.Scales, G::Bottom), G::Y(pass.View, pass.Scales, G::Top),
+             TPlotOverlay::YTicks(pass), " y marks");
     }
     for (TForm *form : Application->Forms())
         if (auto *legend = dynamic_cast<TPlotLegend *>(form))
@@ -348,6 +349,18 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                            TUserInput::Pump(5);
                        if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
                        if (!TUserInput::ChooseInDialog(text)) Print("ignored: dialog-choose " + text);
+                   };
+               }),
+        direct("dialog-type", "N",
+               [](const TLine &L) -> TStep {
+                   const int index = L.Int(0) - 1;
+                   return [=] {
+                       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                       while (TUserInput::OpenDialogs() == 0 && std::chrono::steady_clock::now() < deadline)
+                           TUserInput::Pump(5);
+                       if (TUserInput::OpenDialogs() == 0) throw TFault{3, "no dialog"};
+                       if (!TUserInput::ChooseDialogType(index))
+                           throw TFault{2, "no such type in the dialog"};
                    };
                }),
 
@@ -645,6 +658,20 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                              " of the picture's near)";
                   };
               }),
+        query("text-file", "PATH",
+              [](const TLine &L) -> TValue {
+                  return [path = L.Word(0)]() -> String {
+                      std::ifstream in(path, std::ios::binary);
+                      if (!in) return "none";
+                      String value, line;
+                      int lines = 0;
+                      while (std::getline(in, line)) {
+                          value += "\n| " + line;
+                          ++lines;
+                      }
+                      return std::to_string(lines) + " lines" + value;
+                  };
+              }),
         query("picture-text", "KEY PATH",
               [](const TLine &L) -> TValue {
                   return [key = L.Word(0), path = L.Word(1)]() -> String {
@@ -677,6 +704,18 @@ const std::vector<TDriver::TCommand> &TDriver::Commands()
                           if (const String shown = window->Shown(); !shown.empty()) return "window: " + shown;
                       const String pass = TPlotTools::Instance()->Overlay.PassIndicator();
                       return pass.empty() ? String("none") : "plot: " + pass;
+                  };
+              }),
+        query("scales", "",
+              [](const TLine &) -> TValue {
+                  return [] {
+                      const TAxisScales scales = TPlotModel::Instance().Scales();
+                      const TPlotPass &pass = TPlotModel::Instance().LastPass();
+                      String value = String("x ") + (scales.LogX ? "log" : "linear") + " y " +
+                                     (scales.LogY ? "log" : "linear");
+                      if (pass.Plotted && pass.LeftOut > 0)
+                          value += ", " + std::to_string(pass.LeftOut) + " left out";
+                      return value;
                   };
               }),
         query("readout", "",

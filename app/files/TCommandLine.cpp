@@ -25,7 +25,7 @@ struct TOption {
     const char *Alias; // a short name, or null
     const char *Value; // null for a flag
     String Help;       // lines apart with '\n'
-    enum TKind { oHelp, oRender, oFlag, oValue } Kind;
+    enum TKind { oHelp, oRender, oExport, oFlag, oValue } Kind;
     bool TCommandLine::*Flag = nullptr;
     std::optional<String> TCommandLine::*Target = nullptr;
 };
@@ -38,6 +38,10 @@ const std::vector<TOption> &Options()
          "plot FILE without showing a window (no display needed) and\nwrite the picture to OUT: " +
              TPictureFormats::Extensions(),
          TOption::oRender},
+        {"--export-csv", nullptr, "OUT",
+         "write the data of the curves FILE's plot holds to OUT as CSV\n(every row), without a window; with "
+         "--columns and --records only",
+         TOption::oExport},
         {"--columns", nullptr, "A[-B]", "value columns A to B (the main window's row 横; default 1)",
          TOption::oValue, nullptr, &L::Columns},
         {"--records", nullptr, "C[-D]", "records C to D (the main window's row 纵; default 1)",
@@ -61,6 +65,9 @@ const std::vector<TOption> &Options()
          TOption::oFlag, &L::Legend},
         {"--scale", nullptr, "N", "the picture at 1, 2 or 3 times its size (default 1)", TOption::oValue,
          nullptr, &L::Scale},
+        {"--log-x", nullptr, nullptr, "log X axis (the plot window's Ctrl+Shift+L)", TOption::oFlag,
+         &L::LogX},
+        {"--log-y", nullptr, nullptr, "log Y axis (Ctrl+L)", TOption::oFlag, &L::LogY},
         {"--help", "-h", nullptr, "print this help and exit", TOption::oHelp},
     };
     return options;
@@ -81,6 +88,7 @@ const char *TCommandLine::Usage()
         constexpr std::size_t helpColumn = 21;
         String text = "Usage: tarnell [FILE]\n"
                       "       tarnell --render OUT FILE [OPTION...]\n"
+                      "       tarnell --export-csv OUT FILE [--columns A[-B]] [--records C[-D]]\n"
                       "Plots families of curves from data files. With FILE, the program starts with\n"
                       "FILE opened, as if it had been dropped on the main window.\n"
                       "\n";
@@ -115,8 +123,9 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
         line.Error = Why;
         return line;
     };
-    bool render = false;
-    String renderOnly; // the first render option met, to name it when --render is missing
+    bool render = false, exportCsv = false;
+    String renderOnly;  // the first render option met, to name it when --render is missing
+    String pictureOnly; // the first met that only a picture takes
     std::vector<String> files;
     bool optionsEnd = false;
     for (int i = 1; i < Count; ++i) {
@@ -142,6 +151,7 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
             if (equals != String::npos) return refuse("option " + name + " takes no value");
             line.*option->Flag = true;
             if (renderOnly.empty()) renderOnly = name;
+            if (pictureOnly.empty()) pictureOnly = name;
             continue;
         }
         String value;
@@ -153,29 +163,39 @@ TCommandLine TCommandLine::Parse(int Count, const char *const Arguments[])
             if (i + 1 >= Count) return refuse("option " + name + " needs a value");
             value = Arguments[++i];
         }
-        if (option->Kind == TOption::oRender) {
-            if (render) return refuse("option --render given twice");
-            render = true;
+        if (option->Kind == TOption::oRender || option->Kind == TOption::oExport) {
+            bool &given = option->Kind == TOption::oRender ? render : exportCsv;
+            if (given) return refuse("option " + name + " given twice");
+            if (render || exportCsv) return refuse("options --render and --export-csv do not go together");
+            given = true;
             line.Out = value;
         } else {
             std::optional<String> &target = line.*option->Target;
             if (target.has_value()) return refuse("option " + name + " given twice");
             target = value;
             if (renderOnly.empty()) renderOnly = name;
+            if (pictureOnly.empty() && &target != &line.Columns && &target != &line.Records)
+                pictureOnly = name;
         }
     }
     if (files.size() > 1) return refuse("one FILE at most, not " + std::to_string(files.size()));
     if (!files.empty()) line.File = files.front();
-    if (!render) {
+    if (exportCsv) {
+        if (!pictureOnly.empty()) return refuse("option " + pictureOnly + " is for --render");
+        if (line.Out.empty()) return refuse("--export-csv needs the name of the file to write");
+        if (line.File.empty()) return refuse("--export-csv needs a FILE to read");
+    } else if (!render) {
         if (!renderOnly.empty()) return refuse("option " + renderOnly + " is for --render");
         return line;
+    } else {
+        if (line.Out.empty()) return refuse("--render needs the name of the picture to write");
+        if (line.File.empty()) return refuse("--render needs a FILE to plot");
+        if (!TPictureFormats::Of(line.Out))
+            return refuse("the picture's name must end in " + TPictureFormats::Extensions() + ": " +
+                          line.Out);
     }
-    if (line.Out.empty()) return refuse("--render needs the name of the picture to write");
-    if (line.File.empty()) return refuse("--render needs a FILE to plot");
-    if (!TPictureFormats::Of(line.Out))
-        return refuse("the picture's name must end in " + TPictureFormats::Extensions() + ": " + line.Out);
     if (line.Columns) SplitRange(*line.Columns, line.FirstColumn, line.LastColumn);
     if (line.Records) SplitRange(*line.Records, line.FirstRecord, line.LastRecord);
-    line.Action = caRender;
+    line.Action = exportCsv ? caExportCsv : caRender;
     return line;
 }

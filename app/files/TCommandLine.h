@@ -9,10 +9,11 @@
 class TCommandLine {
   public:
     enum TAction {
-        caStart,   // the windows, with File opened at start when given
-        caRender,  // no window: File plotted into Out
-        caHelp,    // print the usage
-        caRefused, // Error says why; print it with a hint to the usage
+        caStart,     // the windows, with File opened at start when given
+        caRender,    // no window: File plotted into Out
+        caExportCsv, // no window: the data of File's plot written to Out as CSV
+        caHelp,      // print the usage
+        caRefused,   // Error says why; print it with a hint to the usage
     };
 
     TAction Action = caStart;
@@ -29,6 +30,7 @@ class TCommandLine {
     bool Legend = false;
     // The titles, and the picture's scale as given (checked when rendering).
     std::optional<String> Title, XTitle, YTitle, Scale;
+    bool LogX = false, LogY = false;
     // --columns and --records as given, before they are split.
     std::optional<String> Columns, Records;
 

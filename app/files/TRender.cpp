@@ -9,6 +9,7 @@
 
 #include "Exception.h"
 #include "TApplication.h"
+#include "TDataExport.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
@@ -135,6 +136,7 @@ void TRender::Run()
             tools->Annotations.SetTitles(titles);
         }
     }
+    model.SetScales({line_.LogX, line_.LogY});
     Application->Deliver([&model] { model.Plot(); });
     TUserInput::WaitIdle();
     if (exitCode_ != 0 || TWorkProgress::Interrupted()) return;
@@ -143,8 +145,11 @@ void TRender::Run()
     TWorkProgress &progress = TWorkProgress::Instance();
     progress.Begin(TWorkProgress::wWrite, line_.Out, 0);
     try {
-        // As the window would show it: a PNG holds the overlay.
-        TPlotExport::Write(line_.Out, true, scale);
+        if (line_.Action == TCommandLine::caExportCsv)
+            TDataExport::Write(line_.Out, false);
+        else
+            // As the window would show it: a PNG holds the overlay.
+            TPlotExport::Write(line_.Out, true, scale);
     } catch (const Exception &E) {
         Fail(E.Message);
     }

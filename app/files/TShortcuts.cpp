@@ -85,7 +85,7 @@ void TShortcuts::SavePicture()
     dialog.Choices.clear();
     for (int scale = 1; scale <= TPlotExport::MaxScale; ++scale)
         dialog.Choices.push_back(std::to_string(scale) + "x");
-    dialog.Execute(Windows().Window(TPlotWindows::wPlot), [](const String &Path, int Choice) {
+    dialog.Execute(Windows().Window(TPlotWindows::wPlot), [](const String &Path, int, int Choice) {
         Application->Deliver([&] {
             // What the window shows, overlay and all, at the scale chosen.
             TPlotExport::Write(Path, true, Choice + 1);

@@ -76,6 +76,8 @@ TPlotModel::TPassRun TPlotModel::PassBegins(const TViewParameters &View, const T
     pass_.View = View;
     pass_.Selection = Selection;
     pass_.StoreGeneration = StoreGeneration;
+    pass_.Scales = scales_;
+    pass_.LeftOut = 0;
     pass_.Curves.clear();
     Tell([&](TPlotObserver &O) { O.PassBegins(pass_); });
     if (passes_++ == 0) stop_ = false;

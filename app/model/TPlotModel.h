@@ -31,6 +31,9 @@ class TPlotModel {
     // Shows View: the dialog's texts and ticks, then a press of Plot.
     void Show(const TDialogView &View);
     void Plot() { windows_->Plot(); }
+    // Linear or log axes for the passes to come.
+    TAxisScales Scales() const { return scales_; }
+    void SetScales(TAxisScales Scales) { scales_ = Scales; }
 
     // How the pass draws a curve: its pen, the canvas's pen style while it
     // is painted, its markers, its parts, and whether it is left out.
@@ -97,6 +100,8 @@ class TPlotModel {
     bool WantsPoints() const { return !pointObservers_.empty(); }
     void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count);
     void CurveEnd();
+    // Samples of the current curve that a log axis had no place for.
+    void SamplesLeftOut(std::size_t Count) { pass_.LeftOut += Count; }
 
   private:
     template <class TCall> void Tell(TCall Call);
@@ -104,6 +109,7 @@ class TPlotModel {
 
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;
+    TAxisScales scales_;
     TCurveColouring colouring_;
     TCurveParts parts_ = cpBoth;
     std::set<std::pair<int, int>> hidden_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "TAxisScales.h"
 #include "TColor.h"
 #include "TPen.h"
 #include "TPlotSelection.h"
@@ -38,4 +39,8 @@ struct TPlotPass {
     // The store the pass read, told apart from any that replaces it.
     std::uint64_t StoreGeneration = 0;
     std::vector<TCurve> Curves;
+    // The axes' scales the pass mapped with, and the samples it left out
+    // because a log axis has no place for them.
+    TAxisScales Scales;
+    std::size_t LeftOut = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 
+#include "TAxisScales.h"
 #include "TViewParameters.h"
 
 // The plot's geometry, the one place that names it: the canvas, where the
@@ -60,5 +62,43 @@ struct TPlotGeometry {
     static long double Row(const TViewParameters &View, long double Y)
     {
         return BaselineRow - (Y * ValueScale - View.YStart) * View.YZoom;
+    }
+
+    // The same under Scales: on a log axis log10 of the value, and of the
+    // start, take the value's and the start's places, so the zoom is pixels
+    // per decade. Values are in the same units as on a linear axis (Y start
+    // and the scaled Y in scaled units); a log axis has no place for a value
+    // that is not above 0 (NaN, or minus infinity for 0).
+    static constexpr long double Decade = 10.0L;
+    static long double X(const TViewParameters &View, TAxisScales Scales, long double Column)
+    {
+        if (!Scales.LogX) return X(View, Column);
+        return std::pow(Decade, (Column - OriginColumn) / View.XZoom +
+                                    std::log10(static_cast<long double>(View.XStart)));
+    }
+    static long double ScaledY(const TViewParameters &View, TAxisScales Scales, long double Row)
+    {
+        if (!Scales.LogY) return ScaledY(View, Row);
+        return std::pow(Decade,
+                        (BaselineRow - Row) / View.YZoom + std::log10(static_cast<long double>(View.YStart)));
+    }
+    static long double Y(const TViewParameters &View, TAxisScales Scales, long double Row)
+    {
+        return ScaledY(View, Scales, Row) / ValueScale;
+    }
+    static long double Column(const TViewParameters &View, TAxisScales Scales, long double X)
+    {
+        if (!Scales.LogX) return Column(View, X);
+        return OriginColumn + LogOffset(X, View.XStart) * View.XZoom;
+    }
+    static long double Row(const TViewParameters &View, TAxisScales Scales, long double Y)
+    {
+        if (!Scales.LogY) return Row(View, Y);
+        return BaselineRow - LogOffset(Y * ValueScale, View.YStart) * View.YZoom;
+    }
+    // How many decades Value lies above Start.
+    static long double LogOffset(long double Value, float Start)
+    {
+        return std::log10(Value) - std::log10(static_cast<long double>(Start));
     }
 };

@@ -6,6 +6,7 @@
 
 #include "FloatRules.h"
 #include "NumberText.h"
+#include "TPlotFit.h"
 #include "TPlotGeometry.h"
 #include "TPlotModel.h"
 #include "TPlotOverlay.h"
@@ -29,9 +30,30 @@ bool FitsSingle(long double &Low, long double &High, long double Span)
     return Span / (static_cast<long double>(high) - low) < Largest;
 }
 
+// The same on a log axis: above 0, with a finite zoom over its decades.
+bool FitsSingleLog(long double &Low, long double &High, long double Span)
+{
+    if (!std::isfinite(Low) || !std::isfinite(High) || !(Low < High) || !(High > 0)) return false;
+    Low = std::max<long double>(Low, FLT_TRUE_MIN), High = std::min(High, Largest);
+    const float low = static_cast<float>(Low), high = static_cast<float>(High);
+    if (!(low > 0) || !(low < high)) return false;
+    return Span / G::LogOffset(high, low) < Largest;
+}
+
 TPlotModel &Model()
 {
     return TPlotModel::Instance();
+}
+
+// Where navigation works on an axis: the value, or its decade on a log axis.
+long double ToAxis(long double Value, bool Log)
+{
+    return Log ? std::log10(Value) : Value;
+}
+
+long double FromAxis(long double Coordinate, bool Log)
+{
+    return Log ? std::pow(G::Decade, Coordinate) : Coordinate;
 }
 
 } // namespace
@@ -50,7 +72,11 @@ void TPlotNavigation::PassBegins(const TPlotPass &)
 
 bool TPlotNavigation::Show(long double X0, long double X1, long double Y0, long double Y1)
 {
-    if (!FitsSingle(X0, X1, G::XSpan) || !FitsSingle(Y0, Y1, G::YSpan)) return false;
+    const TAxisScales scales = Model().Scales();
+    const auto fits = [](long double &Low, long double &High, long double Span, bool Log) {
+        return Log ? FitsSingleLog(Low, High, Span) : FitsSingle(Low, High, Span);
+    };
+    if (!fits(X0, X1, G::XSpan, scales.LogX) || !fits(Y0, Y1, G::YSpan, scales.LogY)) return false;
     // As a confirmed zoom does, but at full precision.
     TDialogView view = Model().View();
     view.XEnd = view.YEnd = true;
@@ -65,34 +91,9 @@ bool TPlotNavigation::Show(long double X0, long double X1, long double Y0, long 
 void TPlotNavigation::FitAll()
 {
     const TPlotSelection selection = Model().Selection();
-    const TPlotWindows::TStore store = Model().Windows().Store();
-    long double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    const auto counts = [&] { return TPlotSelection::TCounts{store.Records, store.Columns}; };
-    selection.ForEachCurve(counts, [&](int r, int c) {
-        for (int row = 0; row < store.Rows; ++row) {
-            const float *sample = store.Samples[r][row];
-            const long double x = sample[0], y = G::Scaled(sample[c]);
-            // Samples the pass could not place are left out.
-            if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(y) >= FloatOverflowThreshold) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        return TPlotSelection::sNext;
-    });
-    if (x0 > x1) return;
-    // One value is widened around itself.
-    const auto widen = [](long double &Low, long double &High, long double Unit) {
-        if (Low < High) return;
-        const long double half = Low == 0 ? Unit : std::fabs(Low) / 20;
-        Low -= half, High += half;
-    };
-    widen(x0, x1, 1);
-    widen(y0, y1, G::ValueScale);
-    // Four pixels to spare on every side, so the outermost markers show whole.
-    constexpr int spare = 4;
-    const long double mx = (x1 - x0) * spare / (G::XSpan - 2 * spare);
-    const long double my = (y1 - y0) * spare / (G::YSpan - 2 * spare);
-    Show(x0 - mx, x1 + mx, y0 - my, y1 + my);
+    long double x0, x1, y0, y1;
+    if (TPlotFit::Range(selection, Model().Windows().Store(), Model().Scales(), x0, x1, y0, y1))
+        Show(x0, x1, y0, y1);
 }
 
 void TPlotNavigation::Step(bool Back)
@@ -105,8 +106,12 @@ void TPlotNavigation::Pan(int Dx, int Dy, bool Half)
 {
     const TPlotPass &pass = Model().LastPass();
     if (!pass.Plotted) return;
-    long double x0 = G::X(pass.View, G::Left), x1 = G::X(pass.View, G::Right);
-    long double y0 = G::ScaledY(pass.View, G::Bottom), y1 = G::ScaledY(pass.View, G::Top);
+    if (pass.Scales != Model().Scales()) return;
+    const bool logX = pass.Scales.LogX, logY = pass.Scales.LogY;
+    long double x0 = ToAxis(G::X(pass.View, pass.Scales, G::Left), logX);
+    long double x1 = ToAxis(G::X(pass.View, pass.Scales, G::Right), logX);
+    long double y0 = ToAxis(G::ScaledY(pass.View, pass.Scales, G::Bottom), logY);
+    long double y1 = ToAxis(G::ScaledY(pass.View, pass.Scales, G::Top), logY);
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     const long double part = Half ? 0.5L : 0.1L;
@@ -118,9 +123,15 @@ void TPlotNavigation::Pan(int Dx, int Dy, bool Half)
         if (Low + By < -Largest) By = -Largest - Low;
         Low += By, High += By;
     };
-    shift(x0, x1, dx);
-    shift(y0, y1, dy);
-    Show(x0, x1, y0, y1);
+    if (!logX)
+        shift(x0, x1, dx);
+    else
+        x0 += dx, x1 += dx;
+    if (!logY)
+        shift(y0, y1, dy);
+    else
+        y0 += dy, y1 += dy;
+    Show(FromAxis(x0, logX), FromAxis(x1, logX), FromAxis(y0, logY), FromAxis(y1, logY));
 }
 
 void TPlotNavigation::ZoomAtCentre(long double Factor)
@@ -132,18 +143,24 @@ void TPlotNavigation::Zoom(long double Factor, long double Column, long double R
 {
     const TPlotPass &pass = Model().LastPass();
     if (!pass.Plotted) return;
+    if (pass.Scales != Model().Scales()) return;
     const TViewParameters view = pass.View;
-    long double x0 = G::X(view, G::Left), x1 = G::X(view, G::Right);
-    long double y0 = G::ScaledY(view, G::Bottom), y1 = G::ScaledY(view, G::Top);
-    const long double cx = G::X(view, Column), cy = G::ScaledY(view, Row);
+    const TAxisScales scales = pass.Scales;
+    const bool logX = scales.LogX, logY = scales.LogY;
+    long double x0 = ToAxis(G::X(view, scales, G::Left), logX),
+                x1 = ToAxis(G::X(view, scales, G::Right), logX);
+    long double y0 = ToAxis(G::ScaledY(view, scales, G::Bottom), logY);
+    long double y1 = ToAxis(G::ScaledY(view, scales, G::Top), logY);
+    const long double cx = ToAxis(G::X(view, scales, Column), logX);
+    const long double cy = ToAxis(G::ScaledY(view, scales, Row), logY);
     x0 = cx - (cx - x0) / Factor, x1 = cx + (x1 - cx) / Factor;
     y0 = cy - (cy - y0) / Factor, y1 = cy + (y1 - cy) / Factor;
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
     // Zooming out past the float range keeps what still fits.
-    x0 = std::max(x0, -Largest), x1 = std::min(x1, Largest);
-    y0 = std::max(y0, -Largest), y1 = std::min(y1, Largest);
-    Show(x0, x1, y0, y1);
+    if (!logX) x0 = std::max(x0, -Largest), x1 = std::min(x1, Largest);
+    if (!logY) y0 = std::max(y0, -Largest), y1 = std::min(y1, Largest);
+    Show(FromAxis(x0, logX), FromAxis(x1, logX), FromAxis(y0, logY), FromAxis(y1, logY));
 }
 
 void TPlotNavigation::Wheel(int X, int Y, int Steps)

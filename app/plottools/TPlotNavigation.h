@@ -22,12 +22,14 @@ class TPlotNavigation : public TPlotObserver {
 
     void PassBegins(const TPlotPass &Pass) override;
 
+    // Shows x0..x1 and y0..y1 (y in the dialog's scaled units) under the
+    // model's scales; false, and nothing changed, when 32-bit floats cannot
+    // hold it (on a log axis: above 0).
+    bool Show(long double X0, long double X1, long double Y0, long double Y1);
+
   private:
     void Zoom(long double Factor, long double Column, long double Row);
     void Wheel(int X, int Y, int Steps);
-    // Shows x0..x1 and y0..y1 (y in the dialog's scaled units); false, and
-    // nothing changed, when 32-bit floats cannot hold it.
-    bool Show(long double X0, long double X1, long double Y0, long double Y1);
 
     TViewHistory history_;
 };

@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "TAxisTicks.h"
 #include "TBitmap.h"
+#include "TLogTicks.h"
 #include "TPlotGeometry.h"
 #include "TPlotModel.h"
 #include "TSettings.h"
@@ -20,16 +21,6 @@ constexpr const char *AxesSetting = "Plot/Axes", *GridSetting = "Plot/Grid";
 const TPlotPass &Pass()
 {
     return TPlotModel::Instance().LastPass();
-}
-
-TAxisTicks XTicks(const TViewParameters &View)
-{
-    return TAxisTicks::Choose(G::X(View, G::Left), G::X(View, G::Right));
-}
-
-TAxisTicks YTicks(const TViewParameters &View)
-{
-    return TAxisTicks::Choose(G::Y(View, G::Bottom), G::Y(View, G::Top));
 }
 
 void Toggle(bool &Choice, const char *Setting)
@@ -66,6 +57,26 @@ void TPlotOverlay::ToggleGrid()
     Toggle(grid_, GridSetting);
 }
 
+TAxisTicks TPlotOverlay::XTicks(const TPlotPass &Pass)
+{
+    const long double low = G::X(Pass.View, Pass.Scales, G::Left),
+                      high = G::X(Pass.View, Pass.Scales, G::Right);
+    return Pass.Scales.LogX ? TLogTicks::Choose(low, high) : TAxisTicks::Choose(low, high);
+}
+
+TAxisTicks TPlotOverlay::YTicks(const TPlotPass &Pass)
+{
+    const long double low = G::Y(Pass.View, Pass.Scales, G::Bottom),
+                      high = G::Y(Pass.View, Pass.Scales, G::Top);
+    return Pass.Scales.LogY ? TLogTicks::Choose(low, high) : TAxisTicks::Choose(low, high);
+}
+
+String TPlotOverlay::LeftOutNote()
+{
+    if (!Pass().Plotted || Pass().LeftOut == 0) return {};
+    return "对数轴略去 " + std::to_string(Pass().LeftOut) + " 个非正值";
+}
+
 String TPlotOverlay::Number(long double Value)
 {
     return FloatToStr(Value, 7);
@@ -74,20 +85,22 @@ String TPlotOverlay::Number(long double Value)
 std::vector<String> TPlotOverlay::XLabels() const
 {
     if (!Pass().Plotted) return {};
-    return XTicks(Pass().View).Labels;
+    return XTicks(Pass()).Labels;
 }
 
 std::vector<String> TPlotOverlay::YLabels() const
 {
     if (!Pass().Plotted) return {};
-    return YTicks(Pass().View).Labels;
+    return YTicks(Pass()).Labels;
 }
 
 String TPlotOverlay::Readout() const
 {
     if (!axes_ || !pointerInside_ || !Pass().Plotted) return {};
     const TViewParameters &view = Pass().View;
-    return "x = " + Number(G::X(view, pointerColumn_)) + "   y = " + Number(G::Y(view, pointerRow_));
+    const TAxisScales scales = Pass().Scales;
+    return "x = " + Number(G::X(view, scales, pointerColumn_)) +
+           "   y = " + Number(G::Y(view, scales, pointerRow_));
 }
 
 namespace {
@@ -147,6 +160,11 @@ TOverlay TPlotOverlay::Overlay() const
 TOverlay TPlotOverlay::AxesAndGrid() const
 {
     TOverlay overlay;
+    using P = TOverlay::TPoint;
+    // Whatever else shows, what a log axis left out is told.
+    if (const String note = LeftOutNote(); !note.empty())
+        overlay.Texts.push_back(
+            {P{G::Right, G::Bottom, -4, -4}, note, TOverlay::aEnd, TOverlay::aEnd, Ink, true});
     if (!Pass().Plotted) return overlay;
     if (axes_ || grid_) AddAxes(overlay);
     for (const TLayer &layer : layers_)
@@ -156,14 +174,15 @@ TOverlay TPlotOverlay::AxesAndGrid() const
 
 void TPlotOverlay::AddAxes(TOverlay &overlay) const
 {
-    const TViewParameters &view = Pass().View;
     using P = TOverlay::TPoint;
-    const TAxisTicks x = XTicks(view), y = YTicks(view);
+    const TViewParameters &view = Pass().View;
+    const TAxisScales scales = Pass().Scales;
+    const TAxisTicks x = XTicks(Pass()), y = YTicks(Pass());
     std::vector<long double> columns, rows;
     for (const long double v : x.Values)
-        columns.push_back(G::Column(view, v));
+        columns.push_back(G::Column(view, scales, v));
     for (const long double v : y.Values)
-        rows.push_back(G::Row(view, v));
+        rows.push_back(G::Row(view, scales, v));
     if (grid_) {
         for (const long double c : columns)
             overlay.Lines.push_back({P{double(c), G::Top}, P{double(c), G::Bottom}, GridGrey});

@@ -3,7 +3,10 @@
 #include <functional>
 #include <vector>
 
+struct TPlotPass;
+
 #include "String.h"
+#include "TAxisTicks.h"
 #include "TOverlay.h"
 #include "TWorkProgress.h"
 
@@ -35,6 +38,13 @@ class TPlotOverlay : public TWorkProgress::TDisplay {
     // More drawn over the axes, in the order added, while a pass is shown.
     using TLayer = std::function<void(TOverlay &)>;
     void AddLayer(TLayer Layer) { layers_.push_back(std::move(Layer)); }
+
+    // The marks of a pass's view, on a log axis as TLogTicks chooses them.
+    static TAxisTicks XTicks(const TPlotPass &Pass);
+    static TAxisTicks YTicks(const TPlotPass &Pass);
+    // How many samples the last pass left out of a log axis, as the plot
+    // window says it; empty for none.
+    static String LeftOutNote();
 
     // Canvas pixels of a point the image reports in its own pixels; false
     // with no picture.

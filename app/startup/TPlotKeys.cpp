@@ -1,6 +1,7 @@
 #include "TPlotKeys.h"
 
 #include "TApplication.h"
+#include "TDataExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
 #include "TShortcuts.h"
@@ -76,11 +77,14 @@ const std::vector<TPlotKeys::TEntry> &TPlotKeys::Table()
         {{"M"}, nullptr, "线和点 / 只画线 / 只画点", kPlot, [](S) { Tools().Palette.NextParts(); }},
         {{"T"}, nullptr, "图注（标题、轴标题）", kPlot, [](S) { Tools().Annotations.ShowDialog(); }},
         {{"Shift+L"}, nullptr, "图内图例 开/关", kPlot, [](S) { Tools().Annotations.ToggleInset(); }},
+        {{"Ctrl+L"}, nullptr, "对数 Y 轴 开/关", kPlot, [](S) { Tools().LogAxes.Toggle(false); }},
+        {{"Ctrl+Shift+L"}, nullptr, "对数 X 轴 开/关", kPlot, [](S) { Tools().LogAxes.Toggle(true); }},
         {{"Esc"}, nullptr, "停止绘图（画完当前曲线）", kBoth, [](S) { TPlotModel::Instance().StopPasses(); }},
         {{"F5"}, nullptr, "重新载入", kBoth, [](S) { TShortcuts::Reload(); }},
         {{"Ctrl+R"}, nullptr, "监视文件 开/关", kBoth, [](S) { TShortcuts::ToggleWatch(); }},
         {{"Ctrl+C"}, nullptr, "复制图像", kPlot, [](S) { TShortcuts::CopyPicture(); }},
         {{"Ctrl+S"}, nullptr, "保存图像", kPlot, [](S) { TShortcuts::SavePicture(); }},
+        {{"Ctrl+E"}, nullptr, "导出数据", kPlot, [](S) { TDataExport::Ask(); }},
         {{"F1"}, nullptr, "本列表", kPlot, [](S) { Application->MessageBox(HelpText(), "快捷键", MB_OK); }},
     };
     return table;

@@ -10,6 +10,7 @@
 #include "TApplication.h"
 #include "TDialogViewAccess.h"
 #include "TPlotGeometry.h"
+#include "TPlotModel.h"
 
 extern const char PicimageStoredLayout[];
 
@@ -18,18 +19,37 @@ bool Dragging = false;
 TPoint DragStart{0, 0};
 TPoint DragLast{0, 0};
 TViewParameters PressView;
+// Linear unless the last pass had a log axis.
+TAxisScales PressScales;
 
 namespace {
 
 // The plot mapping inverted under the view read at the press; a zero zoom raises.
 long double DataX(int Column)
 {
+    if (PressScales.LogX) return TPlotGeometry::X(PressView, PressScales, Column);
     return TPlotGeometry::X(PressView, Column, Divide);
 }
 
 long double DataY(int Row)
 {
+    if (PressScales.LogY) return TPlotGeometry::ScaledY(PressView, PressScales, Row);
     return TPlotGeometry::ScaledY(PressView, Row, Divide);
+}
+
+// A band's edges as the dialog's texts: whole numbers on a linear axis; on
+// a log axis, where whole numbers would merge every decade below 1, the
+// values to a float's 7 significant digits.
+void WriteEdges(TEdit *Start, TEdit *End, long double A, long double B, bool Log)
+{
+    if (!Log) {
+        const int a = TruncToInt(A), b = TruncToInt(B);
+        Start->Text = FloatToStr(std::min(a, b));
+        End->Text = FloatToStr(std::max(a, b));
+        return;
+    }
+    Start->Text = FloatToStr(std::min(A, B), 7);
+    End->Text = FloatToStr(std::max(A, B), 7);
 }
 
 } // namespace
@@ -50,6 +70,10 @@ const char *TForm2::StoredLayout()
 void TForm2::Image1MouseDown(TObject *, TMouseButton, TShiftState, int X, int Y)
 {
     PressView.Read(TDialogViewAccess::Get(), TPlotGeometry::XSpan, TPlotGeometry::YSpan);
+    // A log axis's start may stand for a fit: the view is the one painted.
+    const TPlotPass &pass = TPlotModel::Instance().LastPass();
+    PressScales = pass.Plotted ? pass.Scales : TAxisScales{};
+    if (!PressScales.Linear()) PressView = pass.View;
     const long double px = DataX(X);
     const long double py = DataY(Y);
     String hint = "(";
@@ -90,6 +114,12 @@ void TForm2::Image1MouseUp(TObject *, TMouseButton, TShiftState, int X, int Y)
     if (Application->MessageBox("按此进行缩放？", "缩放确认", MB_OKCANCEL) == IDOK) {
         Form3->CheckBox1->Checked = true;
         Form3->CheckBox2->Checked = true;
+        if (!PressScales.Linear()) {
+            WriteEdges(Form3->Edit3, Form3->Edit4, DataX(sx), DataX(X), PressScales.LogX);
+            WriteEdges(Form3->Edit5, Form3->Edit6, DataY(sy), DataY(Y), PressScales.LogY);
+            Form1->BitBtn2->Click();
+            return;
+        }
         // Whole numbers; values beyond the 32-bit range saturate.
         const int x1 = TruncToInt(DataX(X));
         const int y1 = TruncToInt(DataY(Y));

@@ -15,6 +15,8 @@
 #include "TApplication.h"
 #include "TCurveMapper.h"
 #include "TDialogViewAccess.h"
+#include "TLogMapping.h"
+#include "TLogView.h"
 #include "TPlotGeometry.h"
 #include "TPlotMapping.h"
 #include "TPlotModel.h"
@@ -94,7 +96,7 @@ namespace {
 
 // The origin column, the baseline on the row of the value 0, and the label
 // with the horizontal start.
-void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotModel &model)
+void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotModel &model, TAxisScales scales)
 {
     canvas.Pen->Color = clBlack;
     canvas.Pen->Mode = pmBlack;
@@ -104,10 +106,13 @@ void PaintAxesAndLabel(TCanvas &canvas, const TViewParameters &view, TPlotModel 
         model.AxisLine(from, to);
     };
     line({G::OriginColumn, 0}, {G::OriginColumn, G::CanvasHeight});
-    const int row0 = TruncToInt(static_cast<long double>(G::BaselineRow) +
-                                static_cast<long double>(view.YStart) * view.YZoom);
-    const int col0 = TruncToInt(static_cast<long double>(G::OriginColumn) -
-                                static_cast<long double>(view.XStart) * view.XZoom);
+    // A log axis has no 0: the other axis's line starts at its start.
+    const int row0 = scales.LogY ? G::BaselineRow
+                                 : TruncToInt(static_cast<long double>(G::BaselineRow) +
+                                              static_cast<long double>(view.YStart) * view.YZoom);
+    const int col0 = scales.LogX ? G::OriginColumn
+                                 : TruncToInt(static_cast<long double>(G::OriginColumn) -
+                                              static_cast<long double>(view.XStart) * view.XZoom);
     line({col0, row0}, {G::CanvasWidth, row0});
     const String label = "X:" + FloatToStr(view.XStart);
     canvas.TextOut(G::LabelLeft, G::LabelTop, label);
@@ -161,6 +166,41 @@ void PaintLooked(TCanvas &canvas, const TCanvas::TMarkedPoint *points, std::size
     }
 }
 
+// A curve's points, block after block, as its look asks: the first only
+// where the pen starts (and its marker), every later one LineTo, pen mode
+// pmNotCopy (set again after each, so unchanged), then its marker. The
+// model is told each block.
+class TCurveStroke {
+  public:
+    TCurveStroke(TCanvas &Canvas, TPlotModel &Model, const TPlotModel::TCurveLook &Look)
+        : canvas_(Canvas), model_(Model), look_(Look)
+    {
+    }
+    void operator()(const TCanvas::TMarkedPoint *Points, std::size_t Count)
+    {
+        if (Count == 0) return;
+        std::size_t first = 0;
+        if (start_) {
+            const TCanvas::TMarkedPoint &start = Points[first++];
+            canvas_.MoveTo(start.Point.X, start.Point.Y);
+            canvas_.Pen->Mode = pmNotCopy;
+            if (look_.Parts != cpLines) PaintMarker(canvas_, start.Marker, look_.Marker);
+            start_ = false;
+        }
+        if (look_.Plain())
+            canvas_.MarkedPolyline(Points + first, Count - first);
+        else
+            PaintLooked(canvas_, Points + first, Count - first, look_);
+        if (model_.WantsPoints()) model_.CurvePoints(Points, Count);
+    }
+
+  private:
+    TCanvas &canvas_;
+    TPlotModel &model_;
+    const TPlotModel::TCurveLook &look_;
+    bool start_ = true;
+};
+
 void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurveMapper::TCurve *next,
                 const TPlotMapping &mapping, std::vector<TCanvas::TMarkedPoint> &block, TPlotModel &model,
                 const TPlotModel::TCurveLook &look)
@@ -173,24 +213,7 @@ void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurve
         ~TFinish() { Mapper.Finish(); }
     } finish{mapper};
 
-    bool curveStart = true;
-    const auto paint = [&](const TCanvas::TMarkedPoint *points, std::size_t count) {
-        std::size_t first = 0;
-        if (curveStart) {
-            const TCanvas::TMarkedPoint &start = points[first++];
-            canvas.MoveTo(start.Point.X, start.Point.Y);
-            canvas.Pen->Mode = pmNotCopy;
-            if (look.Parts != cpLines) PaintMarker(canvas, start.Marker, look.Marker);
-            curveStart = false;
-        }
-        // Every point after the first is LineTo, pen mode pmNotCopy (set
-        // again after each, so unchanged), then Ellipse.
-        if (look.Plain())
-            canvas.MarkedPolyline(points + first, count - first);
-        else
-            PaintLooked(canvas, points + first, count - first, look);
-        if (model.WantsPoints()) model.CurvePoints(points, count);
-    };
+    TCurveStroke paint(canvas, model, look);
 
     std::size_t row = 0;
     bool ended = false;
@@ -217,6 +240,32 @@ void PaintCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TCurve
     model.CurveEnd();
 }
 
+// A curve on log axes: as PaintCurve, mapped here one point at a time (no
+// helper), leaving out the samples a log axis has no place for.
+void PaintLogCurve(TCanvas &canvas, const TCurveMapper::TCurve &curve, const TLogMapping &mapping,
+                   std::vector<TCanvas::TMarkedPoint> &block, TPlotModel &model,
+                   const TPlotModel::TCurveLook &look)
+{
+    TCurveStroke paint(canvas, model, look);
+    std::size_t row = 0;
+    bool ended = false;
+    while (row < curve.Count && !ended) {
+        std::size_t read = 0, written = 0, leftOut = 0;
+        std::exception_ptr failure;
+        try {
+            const std::size_t count = std::min(block.size(), curve.Count - row);
+            ended = mapping.Map(curve.Rows + row, curve.Column, count, block.data(), read, written, leftOut);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        row += read;
+        model.SamplesLeftOut(leftOut);
+        paint(block.data(), written);
+        if (failure) std::rethrow_exception(failure);
+    }
+    model.CurveEnd();
+}
+
 } // namespace
 
 void TForm1::BitBtn2Click(TObject *)
@@ -235,14 +284,19 @@ void TForm1::BitBtn2Click(TObject *)
     view.Read(TDialogViewAccess::Get(), G::XSpan, G::YSpan);
     const TPlotSelection selection =
         TPlotSelection::Read({Edit2->Text, Edit3->Text, Edit4->Text, Edit5->Text});
+    const TAxisScales scales = model.Scales();
+    if (!scales.Linear())
+        TLogView::Apply(view, TDialogViewAccess::Get(), scales, selection,
+                        {RecordCount, RowCount, ColumnCount, Samples, storeGeneration_});
     const TPlotModel::TPassRun run = model.PassBegins(view, selection, storeGeneration_);
 
     TCanvas &canvas = *Form2->Image1->Canvas;
-    PaintAxesAndLabel(canvas, view, model);
+    PaintAxesAndLabel(canvas, view, model, scales);
     Form2->Caption = "X_START: " + FloatToStr(view.XStart) + "; Y_START: " + FloatToStr(view.YStart) +
                      "   X_ZOOM: " + FloatToStr(view.XZoom) + "; Y_ZOOM: " + FloatToStr(view.YZoom);
 
     const TPlotMapping mapping(view);
+    const TLogMapping logMapping(view, scales);
     std::vector<TCanvas::TMarkedPoint> block(4096);
     // The loop state is this pass's own; the store's bounds are read again
     // after every yield, because a nested pass, a load or the main window
@@ -278,7 +332,10 @@ void TForm1::BitBtn2Click(TObject *)
             ~TStyleKept() { Canvas.Pen->Style = Style; }
         } kept{canvas, canvas.Pen->Style};
         canvas.Pen->Style = look.Style;
-        PaintCurve(canvas, curveAt(r, c), hasNext ? &next : nullptr, mapping, block, model, look);
+        if (scales.Linear())
+            PaintCurve(canvas, curveAt(r, c), hasNext ? &next : nullptr, mapping, block, model, look);
+        else
+            PaintLogCurve(canvas, curveAt(r, c), logMapping, block, model, look);
         return TPlotSelection::sNext;
     });
 }

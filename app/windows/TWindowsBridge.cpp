@@ -24,6 +24,15 @@ void TWindowsBridge::CreateWindows()
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
     Application->CreateForm(Form3);
+    // The file-open dialog speaks the program's language, as its save dialogs do.
+    TOpenDialog &open = *Form1->OpenDialog1;
+    open.Title = "打开";
+    open.LookInLabel = "查找范围：";
+    open.FileNameLabel = "文件名：";
+    open.FileTypeLabel = "文件类型：";
+    open.OpenButton = "打开";
+    open.CancelButton = "取消";
+    open.Language = "zh_CN";
     static TWindowsBridge bridge;
     TPlotModel::Instance().Attach(&bridge);
     TProgressWindow::Install();

@@ -22,6 +22,7 @@
 #include "TMainMenu.h"
 #include "TOpenDialog.h"
 #include "TProgressBar.h"
+#include "TScreenFit.h"
 #include "TStoredProperties.h"
 #include "TWidgetPeer.h"
 
@@ -311,12 +312,45 @@ bool TForm::GetVisible() const
     return Window(this)->isVisible();
 }
 
+namespace {
+
+// A window's first showing keeps its stored place where that lies on the
+// screen it names, else moves it (and only if it must, shrinks it) into that
+// screen's available area. The offscreen platform's one screen is a stand-in
+// nobody sees: there every window keeps its place.
+void FitOnScreen(QWidget *Window)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return;
+    const QRect frame = Window->frameGeometry();
+    QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen) screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const TRect fitted = ScreenFit({frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1},
+                                   {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    const int shrinkX = frame.width() - (fitted.Right - fitted.Left);
+    const int shrinkY = frame.height() - (fitted.Bottom - fitted.Top);
+    if (shrinkX > 0 || shrinkY > 0) {
+        const QSize size(Window->width() - shrinkX, Window->height() - shrinkY);
+        if (Window->minimumSize() == Window->maximumSize())
+            Window->setFixedSize(size);
+        else
+            Window->resize(size);
+    }
+    if (fitted.Left != frame.left() || fitted.Top != frame.top()) Window->move(fitted.Left, fitted.Top);
+}
+
+} // namespace
+
 void TForm::SetVisible(bool Value)
 {
     QWidget *window = Window(this);
     if (Value == window->isVisible()) return;
     if (Value) {
         if (OnShow) OnShow(this);
+        if (!shownBefore_) FitOnScreen(window);
+        shownBefore_ = true;
         window->show();
     } else {
         window->hide();

@@ -143,6 +143,7 @@ class TForm : public TComponent {
     std::vector<TKeyHandler> keyHandlers_;
     std::unique_ptr<TWidgetPeer> peer_;
     bool stayOnTop_ = false;
+    bool shownBefore_ = false; // the first showing fits the window on its screen
     bool toolWindow_ = false;
     bool sizeable_ = true;
     bool closeButton_ = true;

@@ -18,6 +18,11 @@ class TOpenDialog : public TComponent {
     void SetFileName(String Value);
     TProperty<TOpenDialog, String, &TOpenDialog::GetFileName, &TOpenDialog::SetFileName> FileName{this};
 
+    // The dialog's own words, as the program gives them (none: Qt's), and
+    // Qt's other words in this language (e.g. "zh_CN") while it is open.
+    // Set before the first Execute.
+    String Title, LookInLabel, FileNameLabel, FileTypeLabel, OpenButton, CancelButton, Language;
+
     const char *KindName() const override { return "TOpenDialog"; }
 
   private:

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "TApplication.h"
+#include "TDialogWords.h"
 #include "TFileDialogs.h"
 #include "TFileNames.h"
 #include "TForm.h"
@@ -39,22 +40,14 @@ int TypeOf(const String &Name, const std::vector<TSaveDialog::TFileType> &Types)
 
 void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path)> Saved)
 {
-    Execute(Parent, [Saved](const String &Path, int) { Saved(Path); });
+    Execute(Parent, [Saved](const String &Path, int, int) { Saved(Path); });
 }
 
-void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, int Choice)> Saved)
+void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, int Type, int Choice)> Saved)
 {
     // Qt's words are translated only while the dialog is open: the program's
     // other windows set their own texts.
-    std::shared_ptr<QTranslator> words;
-    if (!Language.empty()) {
-        words = std::make_shared<QTranslator>();
-        if (words->load(QStringLiteral("qtbase_") + ToQt(Language),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(words.get());
-        else
-            words.reset();
-    }
+    std::shared_ptr<QTranslator> words = TDialogWords::Install(Language);
     auto *dialog = new QFileDialog(Parent ? Parent->Peer()->Widget.data() : nullptr, ToQt(Title));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     // Asked below in the program's words; Qt's own question is in English.
@@ -92,6 +85,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, 
         TFileNames::Offer(dialog, FileName);
         if (const int type = TypeOf(FileName, types); type >= 0) dialog->selectNameFilter(filters[type]);
     }
+    if (InitialType >= 0 && InitialType < int(filters.size())) dialog->selectNameFilter(filters[InitialType]);
     // Choosing another type changes the end of the name typed so far.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
                      [dialog, filters, types](const QString &Filter) {
@@ -117,9 +111,13 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, 
                          const QStringList files = dialog->selectedFiles();
                          if (Result != QDialog::Accepted || files.isEmpty()) return;
                          String name = TFileNames::Chosen(dialog, files.first());
-                         if (TypeOf(name, types) < 0) {
-                             const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
+                         const int chosen = int(filters.indexOf(dialog->selectedNameFilter()));
+                         int type = TypeOf(name, types);
+                         if (type < 0) {
                              if (chosen >= 0) name += types[chosen].Extension;
+                             type = chosen;
+                         } else if (chosen >= 0 && types[chosen].Extension == types[type].Extension) {
+                             type = chosen;
                          }
                          std::error_code failed;
                          if (std::filesystem::exists(name, failed) && !question.empty()) {
@@ -128,7 +126,7 @@ void TSaveDialog::Execute(TForm *Parent, std::function<void(const String &Path, 
                                  text.replace(at, 2, FromQt(TFileNames::Shown(name)));
                              if (Application->MessageBox(text, title, MB_OKCANCEL) != IDOK) return;
                          }
-                         Saved(name, choice ? choice->currentIndex() : 0);
+                         Saved(name, type, choice ? choice->currentIndex() : 0);
                      });
     OpenFileDialogs().emplace_back(dialog);
     dialog->show();

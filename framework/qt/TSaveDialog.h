@@ -35,12 +35,17 @@ class TSaveDialog : public TComponent {
     String ChoiceLabel;
     std::vector<String> Choices;
     int Choice = 0;
+    // The type chosen at first when the name does not say, counted from 0;
+    // -1 for the name's.
+    int InitialType = -1;
 
     // Opens the dialog over Parent; Saved receives the confirmed name, which
     // ends in the extension of its type (added when it ends in none of them).
     void Execute(TForm *Parent, std::function<void(const String &Path)> Saved);
-    // The same, Saved also receiving the index of the choice made.
-    void Execute(TForm *Parent, std::function<void(const String &Path, int Choice)> Saved);
+    // The same, Saved also receiving the type chosen in the list (counted
+    // from 0; types may share an extension and differ in what is written)
+    // and the index of the choice made.
+    void Execute(TForm *Parent, std::function<void(const String &Path, int Type, int Choice)> Saved);
 
     const char *KindName() const override { return "TSaveDialog"; }
 };

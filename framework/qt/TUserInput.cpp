@@ -246,6 +246,18 @@ bool TUserInput::ChooseInDialog(const String &Text)
     return true;
 }
 
+bool TUserInput::ChooseDialogType(int Index)
+{
+    if (OpenDialogs() == 0) return false;
+    QFileDialog *dialog = OpenFileDialogs().front();
+    const QStringList filters = dialog->nameFilters();
+    if (Index < 0 || Index >= filters.size()) return false;
+    // As a pick in the list does: the dialog hears of it.
+    dialog->selectNameFilter(filters[Index]);
+    emit dialog->filterSelected(filters[Index]);
+    return true;
+}
+
 bool TUserInput::Idle()
 {
     return Application->PendingPosts() == 0 && TThread::Unsettled() == 0;

@@ -40,6 +40,8 @@ class TUserInput {
     // Picks Text among the oldest dialog's extra choices; false with no
     // dialog, no choice or no such text.
     static bool ChooseInDialog(const String &Text);
+    // Picks the oldest file dialog's type Index (from 0) in its list of types.
+    static bool ChooseDialogType(int Index);
     // True when nothing is queued for the main thread and every thread has
     // ended or waits for a user's answer.
     static bool Idle();

@@ -29,7 +29,7 @@ cp tests/scenarios/data/startup-168.dat "$name"
 for _ in $(seq 100); do grep -q asked "$scratch/out" && break; sleep 0.1; done
 dialog=
 for _ in $(seq 50); do
-    dialog=$(DISPLAY=$display xdotool search --name '^Open$' 2>/dev/null | head -1)
+    dialog=$(DISPLAY=$display xdotool search --name '^打开$' 2>/dev/null | head -1)
     [ -n "$dialog" ] && break
     sleep 0.1
 done
