@@ -83,3 +83,8 @@ void TPlotModel::CurveEnd()
 {
     Tell([&](TPlotObserver &O) { O.CurveEnd(); });
 }
+
+void TPlotModel::PassEnds()
+{
+    Tell([](TPlotObserver &O) { O.PassEnds(); });
+}

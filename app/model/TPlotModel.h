@@ -52,6 +52,7 @@ class TPlotModel {
     bool WantsPoints() const { return !pointObservers_.empty(); }
     void CurvePoints(const TCanvas::TMarkedPoint *Points, std::size_t Count);
     void CurveEnd();
+    void PassEnds();
 
   private:
     template <class TCall> void Tell(TCall Call);
