@@ -9,10 +9,10 @@ namespace {
 
 constexpr const char *Setting = "Plot/Legend";
 
-TColor Shown(TColor Pen)
-{
-    return ~Pen & 0xFFFFFF;
-}
+// How often a running pass's new lines are shown: often enough to watch the
+// list grow, seldom enough that the list's own layout, which visits every
+// line, stays a small share of the pass however many lines there are.
+constexpr std::chrono::milliseconds CatchUpEvery{250};
 
 } // namespace
 
@@ -42,33 +42,83 @@ void TLegendFeed::Show(bool Shown)
     }
     if (!window_) {
         Application->CreateForm(window_);
-        for (const TPlotPass::TCurve &curve : TPlotModel::Instance().LastPass().Curves)
-            window_->List->Add(Line(curve.Record, curve.Column), curve.Shown());
+        window_->List->OnData = [this](TObject *, int Index, TListLine &Line) { LineOf(Index, Line); };
+        window_->List->OnLineClick = [this](TObject *, int Index) {
+            if (OnCurveClick) OnCurveClick(Index);
+        };
         // Closed by its own button, the legend is off, as L would leave it.
         window_->OnClose = [this](TObject *, TCloseAction &) {
             on_ = false;
             TSettings::Current()->WriteBool(Setting, false);
         };
     }
-    // A legend already showing stays where the user has put it.
+    // A legend already showing stays where the user has put it, and
+    // catches up as passes go.
     if (window_->Visible) return;
+    Catch();
     window_->PlaceBeside(TPlotModel::Instance().Windows().Window(TPlotWindows::wPlot));
     window_->Visible = true;
+}
+
+void TLegendFeed::LineOf(int Index, TListLine &Line) const
+{
+    const std::vector<TPlotPass::TCurve> &curves = TPlotModel::Instance().LastPass().Curves;
+    if (Index < 0 || static_cast<std::size_t>(Index) >= curves.size()) return;
+    const TPlotPass::TCurve &curve = curves[static_cast<std::size_t>(Index)];
+    Line.Text = TLegendFeed::Line(curve.Record, curve.Column);
+    Line.Swatch = curve.Shown();
+    Line.Greyed = CurveGreyed && CurveGreyed(Index);
+}
+
+void TLegendFeed::GreyingChanged()
+{
+    if (window_) window_->List->LinesChanged(0, window_->List->Count() - 1);
+}
+
+void TLegendFeed::Clear()
+{
+    caught_ = TClock::now();
+    if (!window_) return;
+    // A legend in sight keeps its length until it catches up: emptied and
+    // filled again, its list would be laid out and painted twice a pass,
+    // scroll bar and all, where a view step that plots the same curves
+    // again needs only its lines in sight painted anew.
+    if (window_->Visible)
+        stale_ = true;
+    else
+        window_->List->Clear();
+}
+
+void TLegendFeed::Catch()
+{
+    caught_ = TClock::now();
+    if (!window_) return;
+    TListBox &list = *window_->List;
+    const int kept = stale_ ? list.Count() : 0;
+    stale_ = false;
+    list.SetCount(static_cast<int>(TPlotModel::Instance().LastPass().Curves.size()));
+    list.LinesChanged(0, kept - 1);
 }
 
 void TLegendFeed::CanvasFilled(bool PassStart)
 {
     // A pass that fails before its first curve leaves the legend as empty as its last pass.
-    if (PassStart && window_) window_->List->Clear();
+    if (PassStart) Clear();
 }
 
 void TLegendFeed::PassBegins(const TPlotPass &)
 {
-    if (window_) window_->List->Clear();
+    Clear();
     if (on_) Show(true);
 }
 
-void TLegendFeed::CurveBegin(int Record, int Column, TColor Pen)
+void TLegendFeed::CurveBegin(int, int, TColor)
 {
-    if (window_) window_->List->Add(Line(Record, Column), Shown(Pen));
+    // A hidden legend needs its lines only once the pass is over.
+    if (on_ && window_ && TClock::now() - caught_ >= CatchUpEvery) Catch();
+}
+
+void TLegendFeed::PassEnds()
+{
+    Catch();
 }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 #include "String.h"
 #include "TPlotObserver.h"
 
 class TPlotLegend;
+struct TListLine;
 
 // The legend window "图例" (key L): a line per curve of the model's last
 // pass, in the colour it shows in. Remembered as shown between runs; it
-// comes with the first plot.
+// comes with the first plot. The window is a view over the model's list of
+// curves: it learns their count when a pass ends and at most a few times a
+// second while one runs, and asks for the lines it shows.
 class TLegendFeed : public TPlotObserver {
   public:
     TLegendFeed();
@@ -20,13 +26,30 @@ class TLegendFeed : public TPlotObserver {
     // edits, the store's column.
     static String Line(int Record, int Column);
 
+    // For a tool that hides curves: a click on the line of the last pass's
+    // curve Curve, and whether that curve's line shows greyed; after a change
+    // of the greying, GreyingChanged has the lines in sight asked again.
+    std::function<void(int Curve)> OnCurveClick;
+    std::function<bool(int Curve)> CurveGreyed;
+    void GreyingChanged();
+
     void CanvasFilled(bool PassStart) override;
     void PassBegins(const TPlotPass &Pass) override;
     void CurveBegin(int Record, int Column, TColor Pen) override;
+    void PassEnds() override;
 
   private:
+    using TClock = std::chrono::steady_clock;
+
     void Show(bool Shown);
+    void Clear();
+    // The window's count of lines made the model's count of curves.
+    void Catch();
+    void LineOf(int Index, TListLine &Line) const;
 
     bool on_ = false;
     TPlotLegend *window_ = nullptr;
+    TClock::time_point caught_;
+    // The window's lines are an earlier pass's until it catches up.
+    bool stale_ = false;
 };

@@ -1,50 +1,165 @@
 #include "TListBox.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QIcon>
+#include <QListView>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "Exception.h"
+#include "TApplication.h"
 #include "TForm.h"
 #include "TFormWindow.h"
 #include "TWidgetPeer.h"
 
+// The lines as the view sees them: a count, and each line asked of the
+// control only when the view paints it.
+class TListLines : public QAbstractListModel {
+  public:
+    explicit TListLines(const TListBox &List) : list_(List) {}
+
+    int rowCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : list_.Count(); }
+
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        if (!Index.isValid() || Index.row() >= list_.Count()) return {};
+        switch (Role) {
+        case Qt::DisplayRole:
+            return ToQt(list_.Line(Index.row()).Text);
+        case Qt::DecorationRole: {
+            const TListLine line = list_.Line(Index.row());
+            // A line without text is one the list's owner cannot name yet.
+            if (line.Text.empty()) return {};
+            return Swatch(line);
+        }
+        case Qt::ForegroundRole:
+            if (list_.Line(Index.row()).Greyed)
+                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    void Grow(int From, int To)
+    {
+        beginInsertRows({}, From, To - 1);
+        endInsertRows();
+    }
+    void Shrink(int From, int To)
+    {
+        beginRemoveRows({}, To, From - 1);
+        endRemoveRows();
+    }
+    // Before the count changes, so that the view never asks past the lines.
+    void BeginClear() { beginResetModel(); }
+    void EndClear() { endResetModel(); }
+    void Changed(int First, int Last) { dataChanged(index(First), index(Last)); }
+
+  private:
+    static QIcon Swatch(const TListLine &Line)
+    {
+        QColor colour(Line.Swatch & 0xFF, (Line.Swatch >> 8) & 0xFF, (Line.Swatch >> 16) & 0xFF);
+        // A greyed swatch is its colour half-way to the list's background.
+        if (Line.Greyed) {
+            const QColor base = QApplication::palette().color(QPalette::Base);
+            colour = QColor((colour.red() + base.red()) / 2, (colour.green() + base.green()) / 2,
+                            (colour.blue() + base.blue()) / 2);
+        }
+        QPixmap swatch(14, 14);
+        swatch.fill(colour);
+        QPainter frame(&swatch);
+        frame.setPen(Qt::gray);
+        frame.drawRect(0, 0, 13, 13);
+        return QIcon(swatch);
+    }
+
+    const TListBox &list_;
+};
+
 namespace {
 
-QListWidget *List(const TListBox *Control)
+QListView *View(const TListBox *Control)
 {
-    return static_cast<QListWidget *>(Control->Peer()->Widget.data());
+    return static_cast<QListView *>(Control->Peer()->Widget.data());
 }
 
 } // namespace
 
+TListBox::TListBox(TComponent *Owner) : TControl(Owner), lines_(std::make_unique<TListLines>(*this)) {}
+
+TListBox::~TListBox() = default;
+
 void TListBox::CreatePeer(TForm *Form)
 {
-    auto *list = new QListWidget(Form->Peer()->Widget);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setFocusPolicy(Qt::NoFocus);
+    auto *view = new QListView(Form->Peer()->Widget);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
     // Every line is one swatch and one line of text: with sizes taken as
-    // uniform a line added costs the same however long the list is, where
-    // measuring every line on each layout would make a long list quadratic.
-    list->setUniformItemSizes(true);
-    AttachPeer(Form, std::make_unique<TWidgetPeer>(list, false));
+    // uniform the view measures one line, not each of them on every layout.
+    view->setUniformItemSizes(true);
+    view->setModel(lines_.get());
+    QObject::connect(view, &QListView::clicked, view, [this](const QModelIndex &Index) {
+        if (OnLineClick && Index.isValid()) Application->Deliver([this, row = Index.row()] { Click(row); });
+    });
+    AttachPeer(Form, std::make_unique<TWidgetPeer>(view, false));
 }
 
-void TListBox::Clear()
+void TListBox::SetCount(int Count)
 {
-    items_.clear();
-    List(this)->clear();
+    Count = std::max(Count, 0);
+    if (Count == count_) return;
+    const int old = count_;
+    if (Count == 0) {
+        lines_->BeginClear();
+        count_ = 0;
+        lines_->EndClear();
+    } else if (Count > old) {
+        count_ = Count;
+        lines_->Grow(old, Count);
+    } else {
+        count_ = Count;
+        lines_->Shrink(old, Count);
+    }
 }
 
-void TListBox::Add(const String &Text, TColor Swatch)
+void TListBox::LinesChanged(int First, int Last)
 {
-    items_.emplace_back(Text, Swatch);
-    QPixmap swatch(14, 14);
-    swatch.fill(QColor(Swatch & 0xFF, (Swatch >> 8) & 0xFF, (Swatch >> 16) & 0xFF));
-    QPainter frame(&swatch);
-    frame.setPen(Qt::gray);
-    frame.drawRect(0, 0, 13, 13);
-    List(this)->addItem(new QListWidgetItem(QIcon(swatch), ToQt(Text)));
+    First = std::max(First, 0);
+    Last = std::min(Last, count_ - 1);
+    if (First <= Last) lines_->Changed(First, Last);
+}
+
+TListLine TListBox::Line(int Index) const
+{
+    TListLine line;
+    if (OnData && Index >= 0 && Index < count_) OnData(const_cast<TListBox *>(this), Index, line);
+    return line;
+}
+
+int TListBox::TopIndex() const
+{
+    const QModelIndex top = View(this)->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void TListBox::SetTopIndex(int Index)
+{
+    if (Index < 0 || Index >= count_) return;
+    QListView *view = View(this);
+    // Laid out first: the view scrolls by the rows it has measured.
+    view->doItemsLayout();
+    view->scrollTo(lines_->index(Index), QAbstractItemView::PositionAtTop);
+}
+
+void TListBox::Click(int Index)
+{
+    if (OnLineClick && Index >= 0 && Index < count_) OnLineClick(this, Index);
 }
 
 void TListBox::SetStoredProperty(const String &PropName, const String &Value)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -118,8 +119,10 @@ bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
     QWidget *widget = Control->Peer()->Widget;
     if (!Reachable(Control)) return false;
     if (Action == maPress) Focus(Control->ParentForm());
-    const QPointF local(X, Y);
-    const QPointF global = widget->mapToGlobal(local);
+    const QPointF global = widget->mapToGlobal(QPointF(X, Y));
+    // A scrolling control takes the mouse in its viewport, where a user's pointer lands.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget)) widget = area->viewport();
+    const QPointF local = widget->mapFromGlobal(global);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
     if (Action == maPress) {
