@@ -114,15 +114,29 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
     return true;
 }
 
-bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
+namespace {
+
+// The widget under a control's client point Local, which becomes that
+// widget's own: a scrolling control takes the pointer in its viewport, where
+// a user's lands.
+QWidget *PointerTarget(TControl *Control, QPointF &Local)
 {
     QWidget *widget = Control->Peer()->Widget;
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+    if (!area) return widget;
+    Local = area->viewport()->mapFrom(widget, Local);
+    return area->viewport();
+}
+
+} // namespace
+
+bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
+{
     if (!Reachable(Control)) return false;
     if (Action == maPress) Focus(Control->ParentForm());
-    const QPointF global = widget->mapToGlobal(QPointF(X, Y));
-    // A scrolling control takes the mouse in its viewport, where a user's pointer lands.
-    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget)) widget = area->viewport();
-    const QPointF local = widget->mapFromGlobal(global);
+    QPointF local(X, Y);
+    QWidget *widget = PointerTarget(Control, local);
+    const QPointF global = widget->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
     if (Action == maPress) {
@@ -184,9 +198,9 @@ bool TUserInput::Key(TForm *Form, const String &Keys)
 
 bool TUserInput::Wheel(TControl *Control, int X, int Y, int Steps)
 {
-    QWidget *widget = Control->Peer()->Widget;
     if (!Reachable(Control)) return false;
-    const QPointF local(X, Y);
+    QPointF local(X, Y);
+    QWidget *widget = PointerTarget(Control, local);
     QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, Steps * 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &event);
