@@ -22,8 +22,9 @@ struct TPlotPass;
 //   baseline), Label, then per curve: CurveBegin, CurvePoints for each block of
 //   painted points (to the observers that want them), CurveEnd; and PassEnds.
 // A pass that stops early (the plot window closed, an error) makes no further
-// calls but PassEnds, so the last curve may have no CurveEnd. An observer must not paint
-// on the plot canvas or yield; nothing in the pass yields within a curve.
+// calls but PassEnds, so the last curve may have no CurveEnd. An observer
+// must not paint on the plot canvas or yield; nothing in the pass yields
+// within a curve.
 class TPlotObserver {
   public:
     virtual ~TPlotObserver() = default;

@@ -33,7 +33,7 @@ class TListBox : public TControl {
 
     int Count() const { return count_; }
     // Lines past the old count are new ones; with fewer, the last are gone.
-    // Lines kept are not asked for again.
+    // The lines kept are taken as they were, unless LinesChanged says otherwise.
     void SetCount(int Count);
     void Clear() { SetCount(0); }
     // Lines First to Last have changed (their text, swatch or greying).
