@@ -206,7 +206,7 @@ void BM_LegendMemory(benchmark::State &state)
 
 BENCHMARK(BM_PassLegendShownAndHidden)->Arg(1000)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassLegendShownAndHidden)->Arg(12000)->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassLegendShownAndHidden)->Arg(100000)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassLegendShownAndHidden)->Arg(100000)->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LegendMemory)->Arg(1000)->Arg(12000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 class TSummary : public TRunTimes {

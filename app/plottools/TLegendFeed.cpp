@@ -1,5 +1,7 @@
 #include "TLegendFeed.h"
 
+#include <algorithm>
+
 #include "TApplication.h"
 #include "TPlotLegend.h"
 #include "TPlotModel.h"
@@ -9,10 +11,15 @@ namespace {
 
 constexpr const char *Setting = "Plot/Legend";
 
-// How often a running pass's new lines are shown: often enough to watch the
-// list grow, seldom enough that the list's own layout, which visits every
-// line, stays a small share of the pass however many lines there are.
-constexpr std::chrono::milliseconds CatchUpEvery{250};
+// How often a running pass's new lines are shown: four times a second, often
+// enough to watch the list grow; but a catch-up lays out the whole list, a
+// few milliseconds at 100,000 lines, so a longer list catches up less often
+// (once a second from 40,000 lines), to stay a small share of the pass.
+std::chrono::microseconds CatchUpEvery(int Lines)
+{
+    return std::clamp(std::chrono::microseconds(25) * Lines, std::chrono::microseconds(250000),
+                      std::chrono::microseconds(1000000));
+}
 
 } // namespace
 
@@ -115,7 +122,7 @@ void TLegendFeed::PassBegins(const TPlotPass &)
 void TLegendFeed::CurveBegin(int, int, TColor)
 {
     // A hidden legend needs its lines only once the pass is over.
-    if (on_ && window_ && TClock::now() - caught_ >= CatchUpEvery) Catch();
+    if (on_ && window_ && TClock::now() - caught_ >= CatchUpEvery(window_->List->Count())) Catch();
 }
 
 void TLegendFeed::PassEnds()
