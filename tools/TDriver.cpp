@@ -180,8 +180,8 @@ TCanvas *PlotCanvas()
 
 // What must hold whenever the program is idle.
 // The plot tools: at most ten marks an axis for the last pass's view, inside
-// it and told apart by their labels; the legend window, once made, listing
-// every curve of the last pass.
+// it and told apart by their labels; the legend window, once made, showing
+// a line for every curve of the last pass, in order, in the curve's colour.
 void PlotToolFaults(String &Faults)
 {
     const TPlotTools *tools = TPlotTools::Instance();
@@ -204,8 +204,18 @@ void PlotToolFaults(String &Faults)
              TPlotOverlay::YTicks(pass), " y marks");
     }
     for (TForm *form : Application->Forms())
-        if (auto *legend = dynamic_cast<TPlotLegend *>(form))
-            if (legend->List->Count() != static_cast<int>(pass.Curves.size())) Faults += " legend";
+        if (auto *legend = dynamic_cast<TPlotLegend *>(form)) {
+            const TListBox &list = *legend->List;
+            bool same = list.Count() == static_cast<int>(pass.Curves.size());
+            // Each line as the list would show it, against the curve it names.
+            for (int i = 0; same && i < list.Count(); ++i) {
+                const TPlotPass::TCurve &curve = pass.Curves[static_cast<std::size_t>(i)];
+                const TListLine line = list.Line(i);
+                same = line.Text == TLegendFeed::Line(curve.Record, curve.Column) &&
+                       line.Swatch == curve.Shown();
+            }
+            if (!same) Faults += " legend";
+        }
 }
 
 String Consistency()

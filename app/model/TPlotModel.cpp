@@ -86,7 +86,7 @@ TPlotModel::TPassRun TPlotModel::PassBegins(const TViewParameters &View, const T
     return TPassRun(*this);
 }
 
-void TPlotModel::PassEnds()
+void TPlotModel::RunEnds()
 {
     if (--passes_ == 0) stop_ = false;
     TWorkProgress::Instance().End();
@@ -138,4 +138,9 @@ void TPlotModel::CurveEnd()
     TWorkProgress &progress = TWorkProgress::Instance();
     if (const TWorkProgress::TWork *work = progress.Current(); work && work->Kind == TWorkProgress::wPass)
         progress.Advance(work->Done + 1, std::max(work->Total, work->Done + 1));
+}
+
+void TPlotModel::PassEnds()
+{
+    Tell([](TPlotObserver &O) { O.PassEnds(); });
 }

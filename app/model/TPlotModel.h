@@ -79,7 +79,7 @@ class TPlotModel {
         explicit TPassRun(TPlotModel &Model) : model_(Model) {}
         TPassRun(const TPassRun &) = delete;
         TPassRun &operator=(const TPassRun &) = delete;
-        ~TPassRun() { model_.PassEnds(); }
+        ~TPassRun() { model_.RunEnds(); }
 
       private:
         TPlotModel &model_;
@@ -102,10 +102,14 @@ class TPlotModel {
     void CurveEnd();
     // Samples of the current curve that a log axis had no place for.
     void SamplesLeftOut(std::size_t Count) { pass_.LeftOut += Count; }
+    // However a pass leaves, once it has whitened the canvas: done, stopped,
+    // failed, or nested in another.
+    void PassEnds();
 
   private:
     template <class TCall> void Tell(TCall Call);
-    void PassEnds();
+    // A pass begun ends: the stop request and the pass's progress with it.
+    void RunEnds();
 
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;

@@ -20,10 +20,11 @@ struct TPlotPass;
 //   CanvasFilled (by a pass beginning or by Clear), PassBegins (the pass has
 //   read its view and selection), AxisLine twice (the origin column, then the
 //   baseline), Label, then per curve: CurveBegin, CurvePoints for each block of
-//   painted points (to the observers that want them), CurveEnd.
+//   painted points (to the observers that want them), CurveEnd; and PassEnds.
 // A pass that stops early (the plot window closed, an error) makes no further
-// calls, so the last curve may have no CurveEnd. An observer must not paint
-// on the plot canvas or yield; nothing in the pass yields within a curve.
+// calls but PassEnds, so the last curve may have no CurveEnd. An observer
+// must not paint on the plot canvas or yield; nothing in the pass yields
+// within a curve.
 class TPlotObserver {
   public:
     virtual ~TPlotObserver() = default;
@@ -58,4 +59,8 @@ class TPlotObserver {
             CurvePoint(Points[i].Point, Points[i].Marker);
     }
     virtual void CurveEnd() {}
+    // The pass that filled the canvas last has returned, done or stopped
+    // (a pass begun within another's yield ends before the other goes on).
+    // Told while an error may be leaving the pass: it must not raise one.
+    virtual void PassEnds() {}
 };

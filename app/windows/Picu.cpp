@@ -279,6 +279,11 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Image1->Canvas->Brush->Color = clWhite;
     Form2->Image1->Canvas->FillRect(Rect(0, 0, G::CanvasWidth, G::CanvasHeight));
     model.CanvasFilled(true);
+    // However the pass leaves, its observers learn that it has.
+    struct TPassEnd {
+        TPlotModel &Model;
+        ~TPassEnd() { Model.PassEnds(); }
+    } passEnd{model};
 
     TViewParameters view;
     view.Read(TDialogViewAccess::Get(), G::XSpan, G::YSpan);

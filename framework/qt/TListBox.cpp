@@ -1,90 +1,201 @@
 #include "TListBox.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QIcon>
+#include <QListView>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include "Exception.h"
+#include "TApplication.h"
 #include "TForm.h"
 #include "TFormWindow.h"
 #include "TWidgetPeer.h"
 
+// The lines as the view sees them: a count, and each line asked of the
+// control only when the view paints it.
+class TListLines : public QAbstractListModel {
+  public:
+    explicit TListLines(const TListBox &List) : list_(List) {}
+
+    int rowCount(const QModelIndex &Parent) const override { return Parent.isValid() ? 0 : list_.Count(); }
+
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        if (!Index.isValid() || Index.row() >= list_.Count()) return {};
+        switch (Role) {
+        case Qt::DisplayRole:
+            return ToQt(list_.Line(Index.row()).Text);
+        case Qt::DecorationRole: {
+            const TListLine line = list_.Line(Index.row());
+            // A line without text is one the list's owner cannot name yet.
+            if (line.Text.empty()) return {};
+            return Swatch(line);
+        }
+        case Qt::ForegroundRole:
+            if (list_.Line(Index.row()).Greyed)
+                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    void Grow(int From, int To)
+    {
+        beginInsertRows({}, From, To - 1);
+        endInsertRows();
+    }
+    void Shrink(int From, int To)
+    {
+        beginRemoveRows({}, To, From - 1);
+        endRemoveRows();
+    }
+    // Before the count changes, so that the view never asks past the lines.
+    void BeginClear() { beginResetModel(); }
+    void EndClear() { endResetModel(); }
+    void Changed(int First, int Last) { dataChanged(index(First), index(Last)); }
+
+  private:
+    static QIcon Swatch(const TListLine &Line)
+    {
+        if (Line.HasSample) return Sample(Line);
+        QColor colour(Line.Swatch & 0xFF, (Line.Swatch >> 8) & 0xFF, (Line.Swatch >> 16) & 0xFF);
+        // A greyed swatch is its colour half-way to the list's background.
+        if (Line.Greyed) {
+            const QColor base = QApplication::palette().color(QPalette::Base);
+            colour = QColor((colour.red() + base.red()) / 2, (colour.green() + base.green()) / 2,
+                            (colour.blue() + base.blue()) / 2);
+        }
+        QPixmap swatch(14, 14);
+        swatch.fill(colour);
+        QPainter frame(&swatch);
+        frame.setPen(Qt::gray);
+        frame.drawRect(0, 0, 13, 13);
+        return QIcon(swatch);
+    }
+
+    static QIcon Sample(const TListLine &Line)
+    {
+        const TListSample &sample = Line.Sample;
+        const QColor colour =
+            Line.Greyed ? QColor(190, 190, 190)
+                        : QColor(Line.Swatch & 0xFF, (Line.Swatch >> 8) & 0xFF, (Line.Swatch >> 16) & 0xFF);
+        // Twice the size the line is shown at, so that it stays sharp on HiDPI.
+        QPixmap swatch(56, 28);
+        swatch.setDevicePixelRatio(2);
+        swatch.fill(Qt::transparent);
+        QPainter painter(&swatch);
+        if (sample.Line) {
+            QPen pen(colour, 1.5);
+            if (sample.Style == psDot) pen.setDashPattern({1.5, 1.5});
+            painter.setPen(pen);
+            painter.drawLine(QPointF(1, 7), QPointF(27, 7));
+        }
+        if (sample.Marker) {
+            painter.setPen(QPen(colour, 1.2));
+            const QRectF box(11, 4, 6, 6);
+            if (sample.Shape == msEllipse) {
+                painter.setBrush(Qt::black);
+                painter.drawEllipse(box);
+            } else if (sample.Shape == msSquare) {
+                painter.setBrush(Qt::black);
+                painter.drawRect(box);
+            } else {
+                painter.drawLine(box.topLeft(), box.bottomRight());
+                painter.drawLine(box.bottomLeft(), box.topRight());
+            }
+        }
+        painter.end();
+        return QIcon(swatch);
+    }
+
+    const TListBox &list_;
+};
+
 namespace {
 
-QListWidget *List(const TListBox *Control)
+QListView *View(const TListBox *Control)
 {
-    return static_cast<QListWidget *>(Control->Peer()->Widget.data());
+    return static_cast<QListView *>(Control->Peer()->Widget.data());
 }
 
 } // namespace
 
+TListBox::TListBox(TComponent *Owner) : TControl(Owner), lines_(std::make_unique<TListLines>(*this)) {}
+
+TListBox::~TListBox() = default;
+
 void TListBox::CreatePeer(TForm *Form)
 {
-    auto *list = new QListWidget(Form->Peer()->Widget);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setFocusPolicy(Qt::NoFocus);
+    auto *view = new QListView(Form->Peer()->Widget);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
     // Every line is one swatch and one line of text: with sizes taken as
-    // uniform a line added costs the same however long the list is, where
-    // measuring every line on each layout would make a long list quadratic.
-    list->setUniformItemSizes(true);
-    QObject::connect(list, &QListWidget::itemClicked, list, [this, list](QListWidgetItem *Item) {
-        if (OnLineClick) OnLineClick(list->row(Item));
+    // uniform the view measures one line, not each of them on every layout.
+    view->setUniformItemSizes(true);
+    view->setModel(lines_.get());
+    QObject::connect(view, &QListView::clicked, view, [this](const QModelIndex &Index) {
+        if (OnLineClick && Index.isValid()) Application->Deliver([this, row = Index.row()] { Click(row); });
     });
-    AttachPeer(Form, std::make_unique<TWidgetPeer>(list, false));
+    AttachPeer(Form, std::make_unique<TWidgetPeer>(view, false));
 }
 
-void TListBox::Clear()
+void TListBox::SetCount(int Count)
 {
-    items_.clear();
-    List(this)->clear();
-}
-
-void TListBox::Add(const String &Text, TColor Swatch)
-{
-    items_.emplace_back(Text, Swatch);
-    QPixmap swatch(14, 14);
-    swatch.fill(QColor(Swatch & 0xFF, (Swatch >> 8) & 0xFF, (Swatch >> 16) & 0xFF));
-    QPainter frame(&swatch);
-    frame.setPen(Qt::gray);
-    frame.drawRect(0, 0, 13, 13);
-    List(this)->addItem(new QListWidgetItem(QIcon(swatch), ToQt(Text)));
-}
-
-void TListBox::Add(const String &Text, TColor Swatch, const TSample &Sample, bool Greyed)
-{
-    items_.emplace_back(Text, Swatch);
-    const QColor colour =
-        Greyed ? QColor(190, 190, 190) : QColor(Swatch & 0xFF, (Swatch >> 8) & 0xFF, (Swatch >> 16) & 0xFF);
-    // Twice the size the line is shown at, so that it stays sharp on HiDPI.
-    QPixmap swatch(56, 28);
-    swatch.setDevicePixelRatio(2);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    if (Sample.Line) {
-        QPen pen(colour, 1.5);
-        if (Sample.Style == psDot) pen.setDashPattern({1.5, 1.5});
-        painter.setPen(pen);
-        painter.drawLine(QPointF(1, 7), QPointF(27, 7));
+    Count = std::max(Count, 0);
+    if (Count == count_) return;
+    const int old = count_;
+    if (Count == 0) {
+        lines_->BeginClear();
+        count_ = 0;
+        lines_->EndClear();
+    } else if (Count > old) {
+        count_ = Count;
+        lines_->Grow(old, Count);
+    } else {
+        count_ = Count;
+        lines_->Shrink(old, Count);
     }
-    if (Sample.Marker) {
-        painter.setPen(QPen(colour, 1.2));
-        const QRectF box(11, 4, 6, 6);
-        if (Sample.Shape == msEllipse) {
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(box);
-        } else if (Sample.Shape == msSquare) {
-            painter.setBrush(Qt::black);
-            painter.drawRect(box);
-        } else {
-            painter.drawLine(box.topLeft(), box.bottomRight());
-            painter.drawLine(box.bottomLeft(), box.topRight());
-        }
-    }
-    painter.end();
-    auto *item = new QListWidgetItem(QIcon(swatch), ToQt(Text));
-    if (Greyed) item->setForeground(QColor(150, 150, 150));
-    List(this)->setIconSize(QSize(28, 14));
-    List(this)->addItem(item);
+}
+
+void TListBox::LinesChanged(int First, int Last)
+{
+    First = std::max(First, 0);
+    Last = std::min(Last, count_ - 1);
+    if (First <= Last) lines_->Changed(First, Last);
+}
+
+TListLine TListBox::Line(int Index) const
+{
+    TListLine line;
+    if (OnData && Index >= 0 && Index < count_) OnData(const_cast<TListBox *>(this), Index, line);
+    return line;
+}
+
+int TListBox::TopIndex() const
+{
+    const QModelIndex top = View(this)->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void TListBox::SetTopIndex(int Index)
+{
+    if (Index < 0 || Index >= count_) return;
+    QListView *view = View(this);
+    // Laid out first: the view scrolls by the rows it has measured.
+    view->doItemsLayout();
+    view->scrollTo(lines_->index(Index), QAbstractItemView::PositionAtTop);
+}
+
+void TListBox::Click(int Index)
+{
+    if (OnLineClick && Index >= 0 && Index < count_) OnLineClick(this, Index);
 }
 
 void TListBox::SetStoredProperty(const String &PropName, const String &Value)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -10,7 +11,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -83,12 +84,13 @@ bool TUserInput::Toggle(TCheckBox *Box)
 
 bool TUserInput::PickLine(TListBox *List, int Index)
 {
-    auto *list = qobject_cast<QListWidget *>(List->Peer()->Widget.data());
-    if (!list || !Reachable(List) || Index < 0 || Index >= list->count()) return false;
+    auto *view = qobject_cast<QListView *>(List->Peer()->Widget.data());
+    if (!view || !view->model() || !Reachable(List) || Index < 0 || Index >= List->Count()) return false;
     Focus(List->ParentForm());
-    QListWidgetItem *item = list->item(Index);
-    list->scrollToItem(item);
-    if (Reachable(List)) emit list->itemClicked(item);
+    const QModelIndex line = view->model()->index(Index, 0);
+    view->scrollTo(line);
+    // As a click on the line in sight does: the view tells of it.
+    if (Reachable(List)) emit view->clicked(line);
     return true;
 }
 
@@ -131,12 +133,28 @@ bool TUserInput::Drop(TForm *Form, const std::vector<String> &Paths)
     return true;
 }
 
-bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
+namespace {
+
+// The widget under a control's client point Local, which becomes that
+// widget's own: a scrolling control takes the pointer in its viewport, where
+// a user's lands.
+QWidget *PointerTarget(TControl *Control, QPointF &Local)
 {
     QWidget *widget = Control->Peer()->Widget;
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+    if (!area) return widget;
+    Local = area->viewport()->mapFrom(widget, Local);
+    return area->viewport();
+}
+
+} // namespace
+
+bool TUserInput::Mouse(TControl *Control, TMouseAction Action, int X, int Y)
+{
     if (!Reachable(Control)) return false;
     if (Action == maPress) Focus(Control->ParentForm());
-    const QPointF local(X, Y);
+    QPointF local(X, Y);
+    QWidget *widget = PointerTarget(Control, local);
     const QPointF global = widget->mapToGlobal(local);
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
@@ -199,9 +217,9 @@ bool TUserInput::Key(TForm *Form, const String &Keys)
 
 bool TUserInput::Wheel(TControl *Control, int X, int Y, int Steps)
 {
-    QWidget *widget = Control->Peer()->Widget;
     if (!Reachable(Control)) return false;
-    const QPointF local(X, Y);
+    QPointF local(X, Y);
+    QWidget *widget = PointerTarget(Control, local);
     QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, Steps * 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &event);

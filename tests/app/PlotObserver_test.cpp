@@ -267,3 +267,67 @@ TEST(PlotObserver, PointsAreWhereThePassPutsThem)
 }
 
 } // namespace
+
+// Every pass that fills the canvas ends with PassEnds, however it leaves: done,
+// failing on a sample or on its view, or with another pass begun in its yield.
+class TPassRecorder : public TPlotObserver {
+  public:
+    String Calls; // F a pass filled the canvas, B began, C a curve, E ended
+    void CanvasFilled(bool PassStart) override
+    {
+        if (PassStart) Calls += "F";
+    }
+    void PassBegins(const TPlotPass &) override { Calls += "B"; }
+    void CurveBegin(int, int, TColor) override { Calls += "C"; }
+    void PassEnds() override
+    {
+        Calls.push_back('E');
+        Calls += std::to_string(TPlotModel::Instance().LastPass().Curves.size());
+    }
+};
+
+TEST(PlotObserver, EveryPassEndsOnce)
+{
+    StartProgram();
+    struct TEndCase {
+        const char *Name;
+        float (*Sample)(int r, int j, int k);
+        const char *XZoom, *LastRecord;
+        bool Nested;
+        const char *Calls;
+    } cases[] = {
+        {"two records of two curves", Wave, "1", "2", false, "FBCCCCE4"},
+        {"a sample that overflows", Huge, "1", "1", false, "FBCE1"},
+        {"a view that does not read", Wave, "x", "2", false, "FE0"},
+        {"a pass begun in the first yield", Wave, "1", "2", true, "FBFBCCCCE4CCCCE8"},
+    };
+    for (const TEndCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SampleTable table = SampleTable::Build(2, 20, 3);
+        for (int r = 0; r < 2; ++r)
+            for (int j = 0; j < 20; ++j)
+                for (int k = 0; k < 3; ++k)
+                    table.Samples[r][j][k] = c.Sample(r, j, k);
+        Form1->ReplaceStore(std::move(table));
+        Form3->CheckBox1->Checked = false;
+        Form3->CheckBox2->Checked = false;
+        Form3->Edit1->Text = c.XZoom;
+        for (TEdit *edit : {Form3->Edit2})
+            edit->Text = "1";
+        for (TEdit *edit : {Form3->Edit3, Form3->Edit4, Form3->Edit5, Form3->Edit6})
+            edit->Text = "0";
+        Form1->Edit2->Text = "1";
+        Form1->Edit3->Text = "2";
+        Form1->Edit4->Text = "1";
+        Form1->Edit5->Text = c.LastRecord;
+        TPassRecorder recorder;
+        TPlotModel::Instance().AddObserver(&recorder);
+        if (c.Nested) Application->Post([] { Form1->BitBtn2->Click(); });
+        try {
+            Form1->BitBtn2->Click();
+        } catch (const Exception &) {
+        }
+        TPlotModel::Instance().RemoveObserver(&recorder);
+        EXPECT_EQ(recorder.Calls, c.Calls);
+    }
+}
