@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Exception.h"
 #include "TApplication.h"
@@ -28,38 +29,50 @@ class TListLines : public QAbstractListModel {
     QVariant data(const QModelIndex &Index, int Role) const override
     {
         if (!Index.isValid() || Index.row() >= list_.Count()) return {};
+        if (Role != Qt::DisplayRole && Role != Qt::DecorationRole && Role != Qt::ForegroundRole) return {};
+        const TShown &line = Shown(Index.row());
         switch (Role) {
         case Qt::DisplayRole:
-            return ToQt(list_.Line(Index.row()).Text);
-        case Qt::DecorationRole: {
-            const TListLine line = list_.Line(Index.row());
+            return line.Text;
+        case Qt::DecorationRole:
             // A line without text is one the list's owner cannot name yet.
-            if (line.Text.empty()) return {};
-            return Swatch(line);
-        }
-        case Qt::ForegroundRole:
-            if (list_.Line(Index.row()).Greyed)
-                return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
-            return {};
+            if (line.Text.isEmpty()) return {};
+            return line.Swatch;
         default:
+            if (line.Greyed) return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
             return {};
         }
     }
 
+    // What the lines in sight were made into, until any line changes: the
+    // view asks for each line's text, swatch and colour apart, and again at
+    // every repaint.
+    void Forget() { shown_.clear(); }
+
     void Grow(int From, int To)
     {
+        Forget();
         beginInsertRows({}, From, To - 1);
         endInsertRows();
     }
     void Shrink(int From, int To)
     {
+        Forget();
         beginRemoveRows({}, To, From - 1);
         endRemoveRows();
     }
     // Before the count changes, so that the view never asks past the lines.
-    void BeginClear() { beginResetModel(); }
+    void BeginClear()
+    {
+        Forget();
+        beginResetModel();
+    }
     void EndClear() { endResetModel(); }
-    void Changed(int First, int Last) { dataChanged(index(First), index(Last)); }
+    void Changed(int First, int Last)
+    {
+        Forget();
+        dataChanged(index(First), index(Last));
+    }
 
   private:
     static QIcon Swatch(const TListLine &Line)
@@ -115,7 +128,24 @@ class TListLines : public QAbstractListModel {
         return QIcon(swatch);
     }
 
+    struct TShown {
+        QString Text;
+        QIcon Swatch;
+        bool Greyed = false;
+    };
+
+    const TShown &Shown(int Row) const
+    {
+        if (const auto found = shown_.find(Row); found != shown_.end()) return found->second;
+        // Only the lines in sight are asked for; a long scroll starts afresh.
+        if (shown_.size() >= 512) shown_.clear();
+        const TListLine line = list_.Line(Row);
+        TShown made{ToQt(line.Text), line.Text.empty() ? QIcon() : Swatch(line), line.Greyed};
+        return shown_.emplace(Row, std::move(made)).first->second;
+    }
+
     const TListBox &list_;
+    mutable std::unordered_map<int, TShown> shown_;
 };
 
 namespace {
