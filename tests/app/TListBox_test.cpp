@@ -100,11 +100,13 @@ TEST_F(ListBoxTest, AsksOnlyForTheLinesInSight)
 TEST_F(ListBoxTest, ScrollsToEveryLine)
 {
     list->SetCount(100000);
-    Shown();
+    // A line already made is not asked for again until the lines change.
+    std::set<int> ever = Shown();
     for (const int line : {0, 1, 777, 50000, 99990, 99998, 99999, 0}) {
         list->SetTopIndex(line);
         const std::set<int> shown = Shown();
-        EXPECT_TRUE(shown.count(line)) << "line " << line << " not shown after scrolling to it";
+        ever.insert(shown.begin(), shown.end());
+        EXPECT_TRUE(ever.count(line)) << "line " << line << " never asked for, scrolled to it";
         EXPECT_LE(list->TopIndex(), line);
         EXPECT_GT(list->TopIndex(), line - 40) << "line " << line;
         for (const int other : shown)
