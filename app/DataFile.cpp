@@ -3,6 +3,7 @@
 #include "FileText.h"
 #include "NumberScanner.h"
 #include "RunIndex.h"
+#include "TSafeOpen.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,26 +12,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 // How a load runs, and where each step lives:
 //
-//   Load                 opens the file, reads the counts (ScanInt), computes
-//                        the layout, and hands out blocks of records to threads
+//   Load                 opens the file (TSafeOpen), reads the counts (ScanInt),
+//                        computes the layout, hands out blocks of records to
+//                        threads, and fails if the file changed meanwhile
 //   BlockText            each thread reads its block of records (and a few KB
 //                        more) into memory of its own with pread; the file is
 //                        never in memory as a whole
 //   WholeText            the whole file, mapped only when a damaged record or
-//                        count reads on beyond its block (FileText)
+//                        count reads on beyond its block (FileText; pages of a
+//                        file cut short meanwhile read as zeros, TMappingGuard)
 //   BuildRecord          one record: rows allocated one by one and filled by
 //     ReadLaidOutRow       a row exactly as the file writes it, each number
 //                          read at its column's place (wide path only)
@@ -320,8 +320,11 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
     if (failure) std::rethrow_exception(failure);
 }
 
-// A file that could not be read to the end.
-struct ReadFailure {};
+// A file that could not be read to the end: the system's error, or 0 when the
+// file changed meanwhile.
+struct ReadFailure {
+    int Error;
+};
 
 // The records are read block by block, each block into memory of the thread
 // that reads it: the file is never in memory as a whole. A block holds its
@@ -353,7 +356,7 @@ class BlockText {
             Buffer = static_cast<char *>(mapped);
             Capacity = need;
         }
-        if (!ReadRange(fd, Buffer, offset, size)) throw ReadFailure();
+        if (!ReadRange(fd, Buffer, offset, size)) throw ReadFailure{errno};
         std::memset(Buffer + size, 0, std::size_t(Slack));
         End = Buffer + size;
         AtFileEnd = offset + size == fileLength;
@@ -389,7 +392,7 @@ class WholeText {
     const char *Data()
     {
         std::call_once(Once, [this] {
-            if (!FileText::Open(Fd, Length, Text)) throw ReadFailure();
+            if (!FileText::Open(Fd, Length, Text)) throw ReadFailure{errno};
             Index = std::make_unique<RunIndex>(Text->Data(), Length);
         });
         return Text->Data();
@@ -399,6 +402,8 @@ class WholeText {
         Data();
         return *Index;
     }
+    // Once the threads are done.
+    bool CutShort() const { return Text && Text->CutShort(); }
 
   private:
     const int Fd;
@@ -406,18 +411,6 @@ class WholeText {
     std::once_flag Once;
     std::unique_ptr<FileText> Text;
     std::unique_ptr<RunIndex> Index;
-};
-
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : Fd(fd) {}
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    ~FileHandle()
-    {
-        if (Fd >= 0) close(Fd);
-    }
-    int Fd;
 };
 
 void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) noexcept
@@ -466,18 +459,18 @@ DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int 
 }
 
 bool DataFile::Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
-                    unsigned threads)
+                    unsigned threads, String *why)
 {
-    // Non-blocking, so that a pipe is refused below instead of waiting for a writer.
-    const FileHandle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (handle.Fd < 0) return false;
-    struct stat info {};
-    if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const std::int64_t length = info.st_size;
+    const TSafeOpen file(path);
+    if (!file.Opened()) {
+        if (why) *why = file.Why();
+        return false;
+    }
+    const std::int64_t length = file.Length();
     if (threads == 0) threads = DefaultThreads(length);
 
     try {
-        WholeText whole(handle.Fd, length);
+        WholeText whole(file.Fd(), length);
 
         // The counts, from the head of the file; a field of blanks reads on
         // into the records, and past the head only in the whole text. A header
@@ -486,7 +479,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         int columnCount = previousColumnCount;
         {
             BlockText head;
-            head.Read(handle.Fd, 0, std::min(length, HeadBytes), length);
+            head.Read(file.Fd(), 0, std::min(length, HeadBytes), length);
             for (const auto &[offset, count] :
                  {std::pair{RowCountOffset, &rowCount}, std::pair{ColumnCountOffset, &columnCount}}) {
                 if (offset > length) continue;
@@ -524,7 +517,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                             const std::int64_t begin = FirstRecordOffset + first * layout.Stride;
                             const std::int64_t end = std::min(
                                 length, FirstRecordOffset + (last - 1) * layout.Stride + body + Margin);
-                            text.Read(handle.Fd, begin, end - begin, length);
+                            text.Read(file.Fd(), begin, end - begin, length);
                             RunIndex runs(text.Data(), end - begin);
                             for (std::int64_t r = first; r < last; ++r) {
                                 const std::int64_t at = FirstRecordOffset + r * layout.Stride;
@@ -554,9 +547,12 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         loaded.RowCount = layout.RowCount;
         loaded.ColumnCount = layout.ColumnCount;
         loaded.Samples = records;
+        // What was read is one state of the file only if nobody wrote it meanwhile.
+        if (whole.CutShort() || !file.Unchanged()) throw ReadFailure{0};
         table = std::move(loaded);
         return true;
-    } catch (const ReadFailure &) {
+    } catch (const ReadFailure &failure) {
+        if (why) *why = failure.Error ? std::strerror(failure.Error) : TSafeOpen::Changed;
         return false;
     }
 }
