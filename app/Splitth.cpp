@@ -1,8 +1,8 @@
 #include "Splitth.h"
 
-#include "DataFile.h"
 #include "NumberText.h"
 #include "Picu.h"
+#include "TReportedLoad.h"
 
 KestroTh::KestroTh(bool CreateSuspended) : TThread(CreateSuspended) {}
 
@@ -52,7 +52,7 @@ void KestroTh::LoadDataFile()
     const String path = Form1->OpenDialog1->FileName;
     SampleTable table;
     // A file that cannot be read leaves the store and the caption as they were.
-    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table)) return;
+    if (!TReportedLoad::Load(path, Form1->RowCount, Form1->ColumnCount, table)) return;
     Form1->Caption = IntToStr(table.RecordCount) + "--" + IntToStr(table.ColumnCount - 1) + "--" + path;
     Form1->ReplaceStore(std::move(table));
 }

@@ -1,8 +1,6 @@
 #include "TRender.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "Exception.h"
 #include "Picimage.h"
@@ -12,35 +10,25 @@
 #include "TApplication.h"
 #include "TPlotExport.h"
 #include "TPlotTools.h"
+#include "TReportedLoad.h"
+#include "TSafeOpen.h"
 #include "TUserInput.h"
-
-namespace {
-
-// Empty when Path can be read, else why not.
-String Unreadable(const String &Path)
-{
-    std::FILE *file = std::fopen(Path.c_str(), "rb");
-    if (!file) return std::strerror(errno);
-    // A folder opens but does not read.
-    std::fgetc(file);
-    const String why = std::ferror(file) ? std::strerror(errno) : "";
-    std::fclose(file);
-    return why;
-}
-
-} // namespace
 
 int TRender::Main(const TCommandLine &Line)
 {
-    if (const String why = Unreadable(Line.File); !why.empty()) {
-        std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
+    // Before the windows: a file that cannot even be opened needs none of them.
+    if (const TSafeOpen file(Line.File); !file.Opened()) {
+        std::fprintf(stderr, "tarnell: %s\n",
+                     ErrorBoxText("Cannot read " + Line.File + ": " + file.Why()).c_str());
         return 1;
     }
     TRender render(Line);
     TApplication::InstallAutomation(&render);
+    TReportedLoad::SetReporter([&render](const String &Message) { render.Fail(Message); });
     Startup(Line.File);
     // Released while the automation still exists.
     Application->Finalize();
+    TReportedLoad::SetReporter(nullptr);
     TApplication::InstallAutomation(nullptr);
     return render.exitCode_;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "SampleTable.h"
+#include "String.h"
+
+// The windows' load of a data file, with its failure told: memory that ran
+// out in an error box ("Cannot read FILE: not enough memory"), any other
+// reason to the reporter when one is installed (a render says it on standard
+// error); without one the windows stay silent, as a file that cannot be read
+// always left them. Either way the store stays as it was.
+class TReportedLoad {
+  public:
+    using TReporter = std::function<void(const String &Message)>;
+
+    // As DataFile::Load; false when the file could not be loaded.
+    static bool Load(const String &Path, int PreviousRowCount, int PreviousColumnCount, SampleTable &Table);
+    // Null for none.
+    static void SetReporter(TReporter Reporter);
+};
