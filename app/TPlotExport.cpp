@@ -4,6 +4,7 @@
 #include "Exception.h"
 #include "Picimage.h"
 #include "Picu.h"
+#include "TFileStamp.h"
 #include "TPictureFile.h"
 #include "TPlotRecorder.h"
 #include "TVectorPicture.h"
@@ -59,8 +60,12 @@ void TPlotExport::Write(const String &Path, bool OverlayOnPng)
     if (format == pfUnknown) throw Exception("Cannot write " + Path + ": not a .png, .svg or .pdf name");
     if (!canvas || (format != pfPng && TPlotRecorder::Instance().Empty()))
         throw Exception("Cannot write " + Path + ": nothing has been plotted yet");
-    const TPictureTexts texts{
-        {"Title", Form2->Caption}, {"File", Form1->OpenDialog1->FileName}, {"Software", "Tarnell"}};
+    // The picture never replaces the data it shows, under whatever name or link.
+    const String data = Form1->OpenDialog1->FileName;
+    const TFileStamp out = TFileStamp::Of(Path), in = TFileStamp::Of(data);
+    if (out.Exists && in.Exists && out.Device == in.Device && out.Inode == in.Inode)
+        throw Exception("Cannot write " + Path + ": it is the data file " + data);
+    const TPictureTexts texts{{"Title", Form2->Caption}, {"File", data}, {"Software", "Tarnell"}};
     if (format == pfPng) {
         const TOverlay overlay = OverlayOnPng ? Overlay() : TOverlay{};
         TPictureFile::WritePng(Path, *canvas, texts, &overlay);

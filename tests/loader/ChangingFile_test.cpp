@@ -49,7 +49,8 @@ struct TTap {
             if (!Armed) return;
             if (Now == BeforeRead) ++Reads;
             if (Now != When) return;
-            if ((When == BeforeRead || When == AfterRead) && Reads != Nth) return;
+            // After the Nth read: the first to end once N have begun.
+            if ((When == BeforeRead && Reads != Nth) || (When == AfterRead && Reads < Nth)) return;
             if (When == AfterReadToTheEnd && End != Length) return;
             Armed = false;
             change = Change;
