@@ -1,6 +1,8 @@
 #include "TRender.h"
 
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 #include "Exception.h"
 #include "Picimage.h"
@@ -8,6 +10,8 @@
 #include "Picu2.h"
 #include "Startup.h"
 #include "TApplication.h"
+#include "TArgumentEcho.h"
+#include "TEmptyPlot.h"
 #include "TPlotExport.h"
 #include "TPlotTools.h"
 #include "TReportedLoad.h"
@@ -33,10 +37,15 @@ int TRender::Main(const TCommandLine &Line)
     return render.exitCode_;
 }
 
-// Worded as the program's error box words it.
+// Worded as the program's error box words it, the options' values it quotes
+// cut short.
 void TRender::Fail(const String &Message)
 {
-    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(Message).c_str());
+    std::vector<String> values = {line_.FirstColumn, line_.LastColumn, line_.FirstRecord, line_.LastRecord};
+    for (const std::optional<String> *value :
+         {&line_.XZoom, &line_.YZoom, &line_.XStart, &line_.XEnd, &line_.YStart, &line_.YEnd})
+        if (*value) values.push_back(**value);
+    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(TArgumentEcho::InMessage(Message, values)).c_str());
     exitCode_ = 1;
 }
 
@@ -93,4 +102,13 @@ void TRender::Run()
     } catch (const Exception &E) {
         Fail(E.Message);
     }
+    NoteNothingPlotted();
+}
+
+// The picture is written all the same: an empty plot is a result too.
+void TRender::NoteNothingPlotted()
+{
+    if (exitCode_ != 0) return;
+    if (const String why = TEmptyPlot::Why(); !why.empty())
+        std::fprintf(stderr, "tarnell: nothing plotted: %s\n", why.c_str());
 }
