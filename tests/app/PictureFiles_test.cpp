@@ -165,6 +165,10 @@ TEST_F(PictureFilesTest, ATargetIsWrittenThroughItsLinksOrLeftAlone)
         EXPECT_EQ(Leftovers(dir_), std::vector<String>());
     }
     EXPECT_TRUE(fs::is_fifo(Path("pipe.png")));
+    // Read back, a pipe is no picture, and no reader waits for its writer.
+    EXPECT_EQ(TPictureFile::Read(Path("pipe.png"), 20, 10), nullptr);
+    EXPECT_TRUE(TPictureFile::Texts(Path("pipe.png")).empty());
+    EXPECT_NE(TPictureFile::Read(old, 20, 10), nullptr);
     EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all, fs::perms(0444));
 }
 
