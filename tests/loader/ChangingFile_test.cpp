@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -238,8 +239,11 @@ TEST_F(ChangingFileTest, AFileThatChangesDuringItsLoadFailsTheLoad)
 TEST(MappedFile, FaultsOutsideTheLoaderStillEndTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path =
-        (fs::temp_directory_path() / ("tarnell-fault-" + std::to_string(getpid()))).string();
+    // The run of the case, a program of its own, finds the file's name in the environment.
+    if (!std::getenv("TARNELL_TEST_FAULT_FILE"))
+        setenv("TARNELL_TEST_FAULT_FILE",
+               (fs::temp_directory_path() / ("tarnell-fault-" + std::to_string(getpid()))).c_str(), 1);
+    const std::string path = std::getenv("TARNELL_TEST_FAULT_FILE");
     std::ofstream(path) << std::string(8192, 'x');
     const auto faultOutside = [&path] {
         // The loader's handler in place first, as after any load of a damaged file.
@@ -262,6 +266,7 @@ TEST(MappedFile, FaultsOutsideTheLoaderStillEndTheProgram)
         "");
     fs::remove(path);
     fs::remove(path + ".dat");
+    unsetenv("TARNELL_TEST_FAULT_FILE");
 }
 
 } // namespace
