@@ -2,6 +2,7 @@
 
 #include "Startup.h"
 #include "TApplication.h"
+#include "TArgumentEcho.h"
 #include "TCommandLine.h"
 #include "TRender.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char *argv[])
         std::fputs(TCommandLine::Usage(), stdout);
         return 0;
     case TCommandLine::caRefused:
-        std::fprintf(stderr, "tarnell: %s\nTry 'tarnell --help' for more information.\n", line.Error.c_str());
+        std::fprintf(stderr, "tarnell: %s\nTry 'tarnell --help' for more information.\n",
+                     TArgumentEcho::InMessage(line.Error, TArgumentEcho::Pieces(argc, argv)).c_str());
         return 2;
     case TCommandLine::caRender:
     case TCommandLine::caExportCsv:

@@ -53,7 +53,7 @@ thread_checks() {
 portable_scan() {
     cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=Release -DTARNELL_PORTABLE_SCAN=ON -DTARNELL_BUILD_BENCH=OFF
     cmake --build build-portable -j "$jobs" --target loader_tests
-    ctest --test-dir build-portable -R '^(DataFile|NumberScanner)' --output-on-failure -j "$jobs"
+    ctest --test-dir build-portable -R '^(DataFile|NumberScanner|ChangingFile)' --output-on-failure -j "$jobs"
 }
 
 case "${1:-}" in

@@ -241,7 +241,9 @@ class DataSet {
         }
 
         // The file another process rewrites, and what it writes there: good
-        // files of two shapes and a damaged one.
+        // files of two shapes and a damaged one, and one whose blank count
+        // fields and records read on through 2 MB of blanks (the loader maps
+        // it whole), which the other process cuts short while it loads.
         Live = Put("live.dat", bodies[1]);
         Put("live-a.dat", bodies[1]);
         Put("live-b.dat", bodies[3]);
@@ -251,6 +253,8 @@ class DataSet {
             text.resize(text.size() - std::size_t(Rnd.Between(1, 40)));
             Put("live-c.dat", text);
         }
+        Put("live-d.dat", DataFileLayout::HeaderText("Tarnell monkey data, blank counts") +
+                              std::string(2 << 20, ' ') + "2 2\r\n" + bodies[1].substr(126));
 
         Missing = {Folder + "/missing.dat", Folder + "/no such folder/missing.dat",
                    Folder + "/good-1.dat.bak", "no-such-file.dat"};

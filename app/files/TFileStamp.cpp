@@ -5,7 +5,8 @@
 TFileStamp TFileStamp::Of(const String &Path)
 {
     struct stat status {};
-    if (Path.empty() || stat(Path.c_str(), &status) != 0) return {};
+    // A NUL would cut the name short: it names nothing.
+    if (Path.empty() || Path.find('\0') != String::npos || stat(Path.c_str(), &status) != 0) return {};
     const auto nanoseconds = [](const timespec &t) {
         return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
     };

@@ -5,6 +5,7 @@
 #include "BitmapFont.h"
 #include "Exception.h"
 #include "TBitmap.h"
+#include "TFileStamp.h"
 #include "TPlotModel.h"
 #include "TPlotRecorder.h"
 #include "TVectorPicture.h"
@@ -85,8 +86,12 @@ void TPlotExport::Write(const String &Path, bool AsShown, int Scale)
     const bool scaled = Scale > 1 && (vectors || format->Format == pfPng);
     if (!canvas || ((format->Format != pfPng || scaled) && TPlotRecorder::Instance().Empty()))
         throw Exception("Cannot write " + Path + ": nothing has been plotted yet");
-    const TPictureTexts texts{
-        {"Title", windows.PlotCaption()}, {"File", windows.CurrentFile()}, {"Software", "Tarnell"}};
+    // The picture never replaces the data it shows, under whatever name or link.
+    const String data = windows.CurrentFile();
+    const TFileStamp out = TFileStamp::Of(Path), in = TFileStamp::Of(data);
+    if (out.Exists && in.Exists && out.Device == in.Device && out.Inode == in.Inode)
+        throw Exception("Cannot write " + Path + ": it is the data file " + data);
+    const TPictureTexts texts{{"Title", windows.PlotCaption()}, {"File", data}, {"Software", "Tarnell"}};
     // The overlay goes into a vector picture always, into a PNG when asked.
     const bool overlay = format->Format != pfPng || AsShown;
     const TOverlay over = overlay ? windows.Overlay() : TOverlay{};

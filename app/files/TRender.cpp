@@ -7,29 +7,23 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include <optional>
+#include <vector>
+
 #include "Exception.h"
 #include "TApplication.h"
+#include "TArgumentEcho.h"
 #include "TDataExport.h"
+#include "TEmptyPlot.h"
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TPlotTools.h"
+#include "TSafeOpen.h"
 #include "TTerminalProgress.h"
 #include "TUserInput.h"
 #include "TWorkProgress.h"
 
 namespace {
-
-// Empty when Path can be read, else why not.
-String Unreadable(const String &Path)
-{
-    std::FILE *file = std::fopen(Path.c_str(), "rb");
-    if (!file) return std::strerror(errno);
-    // A folder opens but does not read.
-    std::fgetc(file);
-    const String why = std::ferror(file) ? std::strerror(errno) : "";
-    std::fclose(file);
-    return why;
-}
 
 // Ctrl+C: the load, the pass or what follows them stops at its next check,
 // and nothing is written. A second Ctrl+C ends the process at once.
@@ -44,8 +38,10 @@ constexpr int InterruptedStatus = 128 + SIGINT;
 
 int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
 {
-    if (const String why = Unreadable(Line.File); !why.empty()) {
-        std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText("Cannot read " + Line.File + ": " + why).c_str());
+    // Before the windows: a file that cannot even be opened needs none of them.
+    if (const TSafeOpen file(Line.File); !file.Opened()) {
+        std::fprintf(stderr, "tarnell: %s\n",
+                     ErrorBoxText("Cannot read " + Line.File + ": " + file.Why()).c_str());
         return 1;
     }
     struct sigaction interrupt {
@@ -56,6 +52,7 @@ int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
     sigaction(SIGINT, &interrupt, &before);
     TRender render(Line);
     TApplication::InstallAutomation(&render);
+    TPlotModel::Instance().LoadReporter = [&render](const String &Message) { render.Fail(Message); };
     {
         TTerminalProgress line(STDERR_FILENO);
         TWorkProgress::Instance().SetSoleDisplay(&line);
@@ -64,15 +61,21 @@ int TRender::Main(const TCommandLine &Line, int (*Start)(const String &File))
     }
     // Released while the automation still exists.
     Application->Finalize();
+    TPlotModel::Instance().LoadReporter = nullptr;
     TApplication::InstallAutomation(nullptr);
     sigaction(SIGINT, &before, nullptr);
     return TWorkProgress::Interrupted() ? InterruptedStatus : render.exitCode_;
 }
 
-// Worded as the program's error box words it.
+// Worded as the program's error box words it, the options' values it quotes
+// cut short.
 void TRender::Fail(const String &Message)
 {
-    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(Message).c_str());
+    std::vector<String> values = {line_.FirstColumn, line_.LastColumn, line_.FirstRecord, line_.LastRecord};
+    for (const std::optional<String> *value :
+         {&line_.XZoom, &line_.YZoom, &line_.XStart, &line_.XEnd, &line_.YStart, &line_.YEnd})
+        if (*value) values.push_back(**value);
+    std::fprintf(stderr, "tarnell: %s\n", ErrorBoxText(TArgumentEcho::InMessage(Message, values)).c_str());
     exitCode_ = 1;
 }
 
@@ -156,4 +159,13 @@ void TRender::Run()
     progress.End();
     // Interrupted while writing: a picture that was not there before goes again.
     if (TWorkProgress::Interrupted() && !existed && exitCode_ == 0) std::filesystem::remove(line_.Out, error);
+    if (!TWorkProgress::Interrupted()) NoteNothingPlotted();
+}
+
+// The picture is written all the same: an empty plot is a result too.
+void TRender::NoteNothingPlotted()
+{
+    if (exitCode_ != 0) return;
+    if (const String why = TEmptyPlot::Why(); !why.empty())
+        std::fprintf(stderr, "tarnell: nothing plotted: %s\n", why.c_str());
 }

@@ -22,6 +22,7 @@ class TRender : public TAutomation {
   private:
     explicit TRender(const TCommandLine &Line) : line_(Line) {}
     void Fail(const String &Message);
+    void NoteNothingPlotted();
 
     const TCommandLine &line_;
     int exitCode_ = 0;

@@ -4,6 +4,7 @@
 #include "NumberScanner.h"
 #include "RecordReader.h"
 #include "RunIndex.h"
+#include "TSafeOpen.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,26 +13,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 // How a load runs, and where each step lives:
 //
-//   Load                 opens the file, reads the counts (ScanInt), computes
-//                        the layout, and hands out blocks of records to threads
+//   Load                 opens the file (TSafeOpen), reads the counts (ScanInt),
+//                        computes the layout, hands out blocks of records to
+//                        threads, and fails if the file changed meanwhile
 //   BlockText            each thread reads its block of records (and a few KB
 //                        more) into memory of its own with pread; the file is
 //                        never in memory as a whole
 //   WholeText            the whole file, mapped only when a damaged record or
-//                        count reads on beyond its block (FileText)
+//                        count reads on beyond its block (FileText; pages of a
+//                        file cut short meanwhile read as zeros, TMappingGuard)
 //   RecordReader::Build  one record: its rows, read the fastest way the text
 //                        allows (RecordReader.cpp has the map of that)
 //   ScanNumber           one number (NumberScanner.h): the two layouts of the
@@ -85,8 +85,12 @@ template <typename Work> void RunParallel(unsigned threads, Work &&work)
     if (failure) std::rethrow_exception(failure);
 }
 
-// A file that could not be read to the end, or a load its caller cancelled.
-struct ReadFailure {};
+// A file that could not be read to the end (the system's error, or 0 when
+// the file changed meanwhile), or a load its caller cancelled.
+struct ReadFailure {
+    int Error = 0;
+    bool Cancelled = false;
+};
 
 // The records are read block by block, each block into memory of the thread
 // that reads it: the file is never in memory as a whole. A block holds its
@@ -118,7 +122,7 @@ class BlockText {
             Buffer = static_cast<char *>(mapped);
             Capacity = need;
         }
-        if (!ReadRange(fd, Buffer, offset, size)) throw ReadFailure();
+        if (!ReadRange(fd, Buffer, offset, size)) throw ReadFailure{errno};
         std::memset(Buffer + size, 0, std::size_t(Slack));
         End = Buffer + size;
         AtFileEnd = offset + size == fileLength;
@@ -154,7 +158,7 @@ class WholeText {
     const char *Data()
     {
         std::call_once(Once, [this] {
-            if (!FileText::Open(Fd, Length, Text)) throw ReadFailure();
+            if (!FileText::Open(Fd, Length, Text)) throw ReadFailure{errno};
             Index = std::make_unique<RunIndex>(Text->Data(), Length);
         });
         return Text->Data();
@@ -164,6 +168,8 @@ class WholeText {
         Data();
         return *Index;
     }
+    // Once the threads are done.
+    bool CutShort() const { return Text && Text->CutShort(); }
 
   private:
     const int Fd;
@@ -171,18 +177,6 @@ class WholeText {
     std::once_flag Once;
     std::unique_ptr<FileText> Text;
     std::unique_ptr<RunIndex> Index;
-};
-
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : Fd(fd) {}
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-    ~FileHandle()
-    {
-        if (Fd >= 0) close(Fd);
-    }
-    int Fd;
 };
 
 void ReleaseRecords(float ***records, std::int64_t recordCount, int rowCount) noexcept
@@ -231,18 +225,18 @@ DataFile::Layout DataFile::ComputeLayout(std::int64_t length, int rowCount, int 
 }
 
 bool DataFile::Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
-                    unsigned threads, TLoadProgress *progress)
+                    unsigned threads, TLoadProgress *progress, String *why)
 {
-    // Non-blocking, so that a pipe is refused below instead of waiting for a writer.
-    const FileHandle handle(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (handle.Fd < 0) return false;
-    struct stat info {};
-    if (fstat(handle.Fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const std::int64_t length = info.st_size;
+    const TSafeOpen file(path);
+    if (!file.Opened()) {
+        if (why) *why = file.Why();
+        return false;
+    }
+    const std::int64_t length = file.Length();
     if (threads == 0) threads = DefaultThreads(length);
 
     try {
-        WholeText whole(handle.Fd, length);
+        WholeText whole(file.Fd(), length);
 
         // The counts, from the head of the file; a field of blanks reads on
         // into the records, and past the head only in the whole text. A header
@@ -251,7 +245,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         int columnCount = previousColumnCount;
         {
             BlockText head;
-            head.Read(handle.Fd, 0, std::min(length, HeadBytes), length);
+            head.Read(file.Fd(), 0, std::min(length, HeadBytes), length);
             for (const auto &[offset, count] :
                  {std::pair{RowCountOffset, &rowCount}, std::pair{ColumnCountOffset, &columnCount}}) {
                 if (offset > length) continue;
@@ -268,7 +262,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         const std::int64_t recordCount = layout.RecordCount;
         const std::int64_t body = layout.Stride - GapLength;
 
-        if (progress && !progress->Report(0, length)) throw ReadFailure();
+        if (progress && !progress->Report(0, length)) throw ReadFailure{0, true};
         float ***records = new float **[recordCount]();
         if (recordCount > 0) {
             // Blocks of records handed out one by one: large enough to keep
@@ -293,7 +287,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                             const std::int64_t begin = FirstRecordOffset + first * layout.Stride;
                             const std::int64_t end = std::min(
                                 length, FirstRecordOffset + (last - 1) * layout.Stride + body + Margin);
-                            text.Read(handle.Fd, begin, end - begin, length);
+                            text.Read(file.Fd(), begin, end - begin, length);
                             RunIndex runs(text.Data(), end - begin);
                             for (std::int64_t r = first; r < last; ++r) {
                                 const std::int64_t at = FirstRecordOffset + r * layout.Stride;
@@ -308,7 +302,7 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
                             const std::int64_t span = (last - first) * layout.Stride;
                             const std::int64_t read = done.fetch_add(span, std::memory_order_relaxed) + span;
                             if (caller && progress && !progress->Report(std::min(read, length), length))
-                                throw ReadFailure();
+                                throw ReadFailure{0, true};
                         }
                     } catch (...) {
                         failed.store(true, std::memory_order_relaxed);
@@ -326,9 +320,14 @@ bool DataFile::Load(const String &path, int previousRowCount, int previousColumn
         loaded.RowCount = layout.RowCount;
         loaded.ColumnCount = layout.ColumnCount;
         loaded.Samples = records;
+        // What was read is one state of the file only if nobody wrote it meanwhile.
+        if (whole.CutShort() || !file.Unchanged()) throw ReadFailure{0};
         table = std::move(loaded);
         return true;
-    } catch (const ReadFailure &) {
+    } catch (const ReadFailure &failure) {
+        // A cancelled load has nothing to say.
+        if (why && !failure.Cancelled)
+            *why = failure.Error ? std::strerror(failure.Error) : TSafeOpen::Changed;
         return false;
     }
 }

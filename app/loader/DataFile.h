@@ -37,8 +37,10 @@ class DataFile {
 
     // Fills `table` from the file at `path` and returns true. A header field
     // that holds no integer keeps the previous count passed in. Returns false,
-    // leaving `table` untouched, when the file cannot be opened or read (no
-    // such file, not a regular file, no permission, a read error).
+    // leaving `table` untouched and `why` (when given) saying why, when the
+    // file cannot be opened or read (no such file, not a regular file, no
+    // permission, a read error) or changed while it was read (cut short,
+    // grown or written into: what was read would mix two states of it).
     // `threads` 0 means DefaultThreads; any other count is run as given (at
     // most one thread per block of records). std::bad_alloc propagates with
     // nothing leaked and `table` untouched.
@@ -51,5 +53,5 @@ class DataFile {
     // after each block it reads; a report that answers false makes Load
     // return false as for a read error.
     static bool Load(const String &path, int previousRowCount, int previousColumnCount, SampleTable &table,
-                     unsigned threads = 0, TLoadProgress *progress = nullptr);
+                     unsigned threads = 0, TLoadProgress *progress = nullptr, String *why = nullptr);
 };

@@ -7,6 +7,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Loader {
 
@@ -15,8 +16,11 @@ bool ReadRange(int fd, char *to, std::int64_t offset, std::int64_t size)
     while (size > 0) {
         const ssize_t got = pread(fd, to, std::size_t(size), off_t(offset));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) // an error, or the file shrank under us
+        if (got < 0) return false;
+        if (got == 0) { // the file shrank under us
+            errno = 0;
             return false;
+        }
         to += got;
         offset += got;
         size -= got;
@@ -32,6 +36,7 @@ FileText::FileText(std::int64_t length) : Length(length)
 
 FileText::~FileText()
 {
+    Guard.reset(); // before the pages go, so that no other mapping is taken for this one
     munmap(Base, std::size_t(Length));
 }
 
@@ -44,9 +49,15 @@ bool FileText::Open(int fd, std::int64_t fileLength, std::unique_ptr<FileText> &
     text.reset(new FileText(fileSpan + slackSpan));
     if (fileLength == 0) return true;
     // The file's pages replace the front of the zeroed region; the bytes of
-    // its last page beyond the end of the file read as zero.
+    // its last page beyond the end of the file read as zero. Guarded before
+    // the mapping is made, and read instead when it cannot be.
+    auto guard = std::make_unique<TMappingGuard>(text->Base, std::size_t(fileSpan));
     const int flags = MAP_PRIVATE | MAP_FIXED;
-    if (mmap(text->Base, std::size_t(fileSpan), PROT_READ, flags, fd, 0) != MAP_FAILED) return true;
+    if (guard->Guarded() && mmap(text->Base, std::size_t(fileSpan), PROT_READ, flags, fd, 0) != MAP_FAILED) {
+        text->Guard = std::move(guard);
+        return true;
+    }
+    guard.reset();
     // A failed fixed mapping may have taken part of the region away.
     text.reset(new FileText(fileSpan + slackSpan));
     return ReadRange(fd, text->Data(), 0, fileLength);

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <memory>
 
+#include "TMappingGuard.h"
+
 namespace Loader {
 
 // The whole file in memory, followed by at least the scanners' slack of zero
 // bytes: mapped where the file system allows it (no copy; the pages come from
 // the page cache as the threads touch them), read into anonymous memory
 // otherwise. A mapped file that another program cuts short during the load
-// makes the missing pages fault; files are not expected to change while they
-// load.
+// would make the missing pages fault; they read as zeros instead and the text
+// tells that it was cut short (TMappingGuard).
 class FileText {
   public:
     FileText(const FileText &) = delete;
@@ -22,16 +24,19 @@ class FileText {
 
     const char *Data() const { return static_cast<const char *>(Base); }
     char *Data() { return static_cast<char *>(Base); }
+    // Whether pages of the mapped file went missing while it was read.
+    bool CutShort() const { return Guard && Guard->CutShort(); }
 
   private:
     explicit FileText(std::int64_t length);
 
     void *Base;
     std::int64_t Length;
+    std::unique_ptr<TMappingGuard> Guard;
 };
 
-// Reads `size` bytes at `offset` of the file; false on an error or a file that
-// ends sooner.
+// Reads `size` bytes at `offset` of the file; false on an error (errno says
+// which) or a file that ends sooner (errno 0).
 bool ReadRange(int fd, char *to, std::int64_t offset, std::int64_t size);
 
 } // namespace Loader

@@ -31,6 +31,9 @@ class TPlotModel {
     // Shows View: the dialog's texts and ticks, then a press of Plot.
     void Show(const TDialogView &View);
     void Plot() { windows_->Plot(); }
+    // Told why a load failed, where someone wants to hear it (a render says it
+    // on standard error); the windows themselves stay silent about data files.
+    std::function<void(const String &Message)> LoadReporter;
     // Linear or log axes for the passes to come.
     TAxisScales Scales() const { return scales_; }
     void SetScales(TAxisScales Scales) { scales_ = Scales; }

@@ -357,8 +357,9 @@ void TForm1::WMDropFiles(TMessage &Message)
 {
     char path[260];
     const HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
-    DragQueryFile(drop, 0, path, sizeof path);
-    OpenDialog1->FileName = String(path);
+    // As long as the name is: a NUL inside it must not make it another file's name.
+    const unsigned length = DragQueryFile(drop, 0, path, sizeof path);
+    OpenDialog1->FileName = String(path, length);
     DragFinish(drop);
     FileDropped = 1;
     new KestroTh(false);

@@ -1,9 +1,9 @@
 #include "Splitth.h"
 
-#include "DataFile.h"
 #include "NumberText.h"
 #include "Picu.h"
 #include "TLoadReport.h"
+#include "TReportedLoad.h"
 
 KestroTh::KestroTh(bool CreateSuspended) : TThread(CreateSuspended) {}
 
@@ -59,7 +59,7 @@ void LoadCurrentDataFile()
     SampleTable table;
     TLoadReport report(path);
     // A file that cannot be read, or a load cancelled, leaves the store and the caption as they were.
-    if (!DataFile::Load(path, Form1->RowCount, Form1->ColumnCount, table, 0, &report)) return;
+    if (!TReportedLoad::Load(path, Form1->RowCount, Form1->ColumnCount, table, &report)) return;
     Form1->Caption = IntToStr(table.RecordCount) + "--" + IntToStr(table.ColumnCount - 1) + "--" + path;
     Form1->ReplaceStore(std::move(table));
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "Exception.h"
@@ -50,10 +52,18 @@ QString FileName(const String &Path)
     return QFile::decodeName(QByteArray::fromStdString(Path));
 }
 
+// Only a regular file is read: a pipe would hold the reader for ever.
+bool Regular(const String &Path)
+{
+    struct stat status {};
+    return Path.find('\0') == String::npos && stat(Path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 } // namespace
 
 std::unique_ptr<TBitmap> TPictureFile::Read(const String &Path, int Width, int Height)
 {
+    if (!Regular(Path)) return nullptr;
     QImage image;
     switch (FormatOf(Path)) {
     case pfPng:
@@ -91,9 +101,10 @@ std::unique_ptr<TBitmap> TPictureFile::Read(const String &Path, int Width, int H
 
 TPictureTexts TPictureFile::Texts(const String &Path)
 {
+    TPictureTexts texts;
+    if (!Regular(Path)) return texts;
     // The image's own texts, as written; the reader's are simplified.
     const QImage image(FileName(Path), "png");
-    TPictureTexts texts;
     for (const QString &key : image.textKeys())
         texts.emplace_back(FromQt(key), FromQt(image.text(key)));
     return texts;

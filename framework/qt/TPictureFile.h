@@ -28,7 +28,8 @@ class TPictureFile {
 
     // A picture file drawn at Width x Height on white: a PNG as it is (its
     // own size), an SVG through Qt's SVG renderer, a PDF's first page
-    // through Qt's PDF image reader. Null when it cannot be read.
+    // through Qt's PDF image reader. Null when it cannot be read or is no
+    // regular file.
     static std::unique_ptr<TBitmap> Read(const String &Path, int Width, int Height);
     // The texts a PNG carries.
     static TPictureTexts Texts(const String &Path);

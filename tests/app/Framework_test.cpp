@@ -9,7 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <locale.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -574,6 +577,91 @@ TEST(Settings, TheDesktopStoreKeepsChoicesInTheUsersConfigFolder)
         << "an unreadable value keeps the default";
     EXPECT_FALSE(TSettings::Desktop()->ReadBool("Plot/Overlay", false));
     std::filesystem::remove_all(home);
+}
+
+// A settings file that is no regular file: a pipe would hold the start for
+// ever, and a write would replace a device (a link to /dev/null keeps a
+// program from saving) with a file of settings. Each is left as it is, with a
+// line on standard error, and the choice holds for the run. A link to a
+// regular file is written through. Each case starts a program of its own,
+// which a pipe may not hold for long.
+TEST(Settings, ASettingsFileThatIsNoRegularFileIsLeftAsItIs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    // The runs of each case find the folder in the environment.
+    if (!std::getenv("TARNELL_TEST_SETTINGS_HOME"))
+        ::setenv("TARNELL_TEST_SETTINGS_HOME",
+                 (fs::temp_directory_path() / ("tarnell-odd-settings-" + std::to_string(::getpid()))).c_str(),
+                 1);
+    const fs::path home = std::getenv("TARNELL_TEST_SETTINGS_HOME");
+    const fs::path folder = home / "Tarnell", file = folder / "Tarnell.conf", scratch = home / "scratch";
+    // The device: a copy of /dev/null where the superuser may make one, else a pipe stands in for it.
+    const auto device = [&] {
+        const fs::path path = scratch / "null";
+        if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) mkfifo(path.c_str(), 0666);
+        return path;
+    };
+    struct TCase {
+        const char *Name;
+        std::function<void()> Make;
+        const char *Said; // the line on standard error, "" for none
+        fs::path Holds;   // the file that keeps the choice, empty for none
+    };
+    const String notRegular = "Tarnell.conf is not a regular file";
+    const TCase cases[] = {
+        {"a pipe", [&] { mkfifo(file.c_str(), 0600); }, notRegular.c_str(), {}},
+        {"a link to a device", [&] { fs::create_symlink(device(), file); }, notRegular.c_str(), {}},
+        {"a folder", [&] { fs::create_directory(file); }, notRegular.c_str(), {}},
+        {"a link to nothing", [&] { fs::create_symlink(scratch / "none", file); }, notRegular.c_str(), {}},
+        {"a link to a regular file",
+         [&] {
+             std::ofstream(scratch / "kept.conf") << "[Plot]\nName=before\n";
+             fs::create_symlink(scratch / "kept.conf", file);
+         },
+         "", scratch / "kept.conf"},
+        {"a pipe among the system's defaults",
+         [&] {
+             fs::create_directories(home / "system" / "Tarnell");
+             mkfifo((home / "system" / "Tarnell" / "Tarnell.conf").c_str(), 0600);
+         },
+         "system/Tarnell/Tarnell.conf is not a regular file", file},
+    };
+    const auto kinds = [&] {
+        String kinds;
+        for (const auto &entry : fs::recursive_directory_iterator(home))
+            kinds += entry.path().filename().string() + ":" +
+                     std::to_string(int(fs::symlink_status(entry.path()).type())) + " ";
+        return kinds;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Made again by the case's own run, which starts the test anew.
+        fs::remove_all(home);
+        fs::create_directories(folder);
+        fs::create_directories(scratch);
+        c.Make();
+        const String before = kinds();
+        const auto run = [&] {
+            alarm(20);
+            ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+            ::setenv("XDG_CONFIG_DIRS", (home / "system").c_str(), 1);
+            const auto store = TSettings::Desktop();
+            store->Write("Plot/Name", "after");
+            std::_Exit(store->Read("Plot/Name", "") == "after" ? 0 : 1);
+        };
+        EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), *c.Said ? c.Said : "^$");
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(file)), String(c.Name).find("link") != String::npos);
+        if (c.Holds.empty()) {
+            EXPECT_EQ(kinds(), before) << "nothing under the settings' folder changed";
+        } else {
+            std::ifstream held(c.Holds);
+            EXPECT_NE(String(std::istreambuf_iterator<char>(held), {}).find("Name=after"), String::npos)
+                << c.Holds << " keeps the choice";
+        }
+    }
+    fs::remove_all(home);
+    ::unsetenv("TARNELL_TEST_SETTINGS_HOME");
 }
 
 TEST(Settings, AScriptedRunHasAStoreOfItsOwn)

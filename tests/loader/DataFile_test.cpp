@@ -337,6 +337,43 @@ TEST_F(DataFileTest, FileThatCannotBeReadLeavesTableUntouched)
     }
 }
 
+// Why a load failed, in the words of "Cannot read FILE: WHY". A name holding
+// a NUL byte names nothing, although the system would read it up to the NUL.
+TEST_F(DataFileTest, FileThatCannotBeReadSaysWhy)
+{
+    const std::string good = Write("good.dat", Formatted(2, 3, 3, false).Bytes);
+    fs::create_directory(Dir / "folder");
+    const std::string pipe = (Dir / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = (Dir / "link").string();
+    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+    struct WhyCase {
+        std::string Path;
+        const char *Why;
+    };
+    std::vector<WhyCase> cases = {
+        {(Dir / "missing.dat").string(), "No such file or directory"},
+        {"", "No such file or directory"},
+        {good + std::string(1, '\0') + ".png", "No such file or directory"},
+        {(Dir / "folder").string(), "Is a directory"},
+        {pipe, "not a regular file"},
+        {link, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {good + "/x", "Not a directory"},
+    };
+    const std::string locked = Write("locked.dat", Formatted(2, 3, 3, false).Bytes);
+    chmod(locked.c_str(), 0);
+    if (geteuid() != 0) // the superuser reads it anyway
+        cases.push_back({locked, "Permission denied"});
+    for (const WhyCase &c : cases) {
+        SampleTable table;
+        String why;
+        EXPECT_FALSE(DataFile::Load(c.Path, 0, 0, table, 2, nullptr, &why)) << "path '" << c.Path << "'";
+        EXPECT_EQ(why, c.Why) << "path '" << c.Path << "'";
+        EXPECT_EQ(table.Samples, nullptr);
+    }
+}
+
 // The layout rule on its own, where files to match would be huge.
 TEST(DataFileLayout, CountsStayWithinWhatTheFileHolds)
 {

@@ -34,16 +34,19 @@ esac
 
 # Another process rewrites the data set's live.dat while a script runs, the
 # ways writers do: in place, by a rename over it, removed and written again,
-# briefly cut short, grown; a little apart.
+# briefly cut short, grown, and a file the loader maps whole cut short in
+# place (a load may be reading it) and written again; a little apart.
 rewrite() {
     i=0
     while :; do
-        case $((i % 5)) in
+        case $((i % 6)) in
         0) cat "$1/live-a.dat" >"$1/live.dat" ;;
         1) cp "$1/live-b.dat" "$1/live.new" && mv "$1/live.new" "$1/live.dat" ;;
         2) rm -f "$1/live.dat"; sleep 0.05; cat "$1/live-c.dat" >"$1/live.dat" ;;
         3) head -c 300 "$1/live-b.dat" >"$1/live.dat"; sleep 0.02; cat "$1/live-b.dat" >"$1/live.dat" ;;
         4) cat "$1/live-a.dat" >>"$1/live.dat" ;;
+        5) cat "$1/live-d.dat" >"$1/live.dat"; sleep 0.$((i % 3 + 1)); : >"$1/live.dat"; sleep 0.01
+           cat "$1/live-a.dat" >"$1/live.dat" ;;
         esac
         i=$((i + 1))
         sleep 0.$((i * 7 % 4 + 1))

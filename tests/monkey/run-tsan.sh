@@ -6,8 +6,9 @@
 #
 # The scripts name their data files as $TMP/NAME; this script writes them into
 # a scratch folder first: wide.dat (thousands of short records, which the
-# loader splits among threads) and many.dat (many curves, so that a plot pass
-# yields to the message loop often and long enough for loads to land in it).
+# loader splits among threads), many.dat (many curves, so that a plot pass
+# yields to the message loop often and long enough for loads to land in it)
+# and shrinking.dat (rewritten in place and cut short meanwhile, see below).
 if [ $# -lt 1 ]; then
     echo "usage: run-tsan.sh DRIVER [SCRIPT...]" >&2
     exit 2
@@ -40,6 +41,30 @@ data() {
 data 20000 2 1 > "$scratch/wide.dat"
 data 60 40 8 > "$scratch/many.dat"
 data 3 20 3 > "$scratch/small.dat"
+# blanks.dat: blank count fields, then the counts and the records after 2 MB of
+# blanks, so that the counts and every record read on into the whole file,
+# which the loader maps. Another process writes it in place into shrinking.dat
+# and cuts that short, again and again, while the scripts run.
+{
+    printf '%-116s\r\n' "Tarnell thread check data, blank counts"
+    head -c 2097152 /dev/zero | tr '\0' ' '
+    data 40 2 1 | tail -c +119
+} > "$scratch/blanks.dat"
+cp "$scratch/small.dat" "$scratch/shrinking.dat"
+(
+    i=0
+    while :; do
+        cat "$scratch/blanks.dat" > "$scratch/shrinking.dat"
+        sleep 0.$((i % 4 + 1))
+        : > "$scratch/shrinking.dat"
+        sleep 0.05
+        cat "$scratch/small.dat" > "$scratch/shrinking.dat"
+        sleep 0.$((i % 3 + 1))
+        i=$((i + 1))
+    done
+) &
+writer=$!
+trap 'kill $writer 2>/dev/null' EXIT INT TERM
 
 export TSAN_OPTIONS="suppressions=$here/tsan.supp:halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 cd "$root" || exit 2
@@ -53,6 +78,8 @@ for script in "$@"; do
         failed=1
     fi
 done
+kill $writer 2>/dev/null
+wait $writer 2>/dev/null
 if [ $failed -ne 0 ]; then
     echo "scripts, data and output kept in $scratch"
     exit 1
