@@ -133,7 +133,9 @@ TEST(CurveMapper, PreparedAndRestAreTheCurveMappedOnOneThread)
         const TRows rows(c.Count, c.Past, c.Huge);
         const TOutcome expected = OnOneThread(mapping, rows, c.Count);
         bool prepared = false;
-        for (int round = 0; round < 40; ++round) {
+        // Forty rounds, and on a busy machine more until the helper has had
+        // its time to prepare one: the prepared path must be seen too.
+        for (int round = 0; round < 40 || (!prepared && round < 4000); ++round) {
             const TCurveMapper::TPrepared *taken =
                 PrepareAndTake(mapper, CurveOf(rows, c.Count, store), mapping, round % 2 == 1);
             prepared |= taken != nullptr;
