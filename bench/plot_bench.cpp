@@ -21,11 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include "FloatRules.h"
 #include "Picimage.h"
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
 #include "TDialogViewAccess.h"
+#include "TPlotFit.h"
 #include "TPlotGeometry.h"
 #include "TPlotMapping.h"
 #include "TRunTimes.h"
@@ -104,6 +106,50 @@ void BM_PlotPass(benchmark::State &state)
     Form1->Edit5->Text = String(std::to_string(state.range(0)));
     for (auto _ : state)
         Form1->BitBtn2->Click();
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
+}
+
+// Fit all (Home) over the points of a pass, beside the walk of every sample
+// in extended precision that fit all was before: the same view, in floats.
+TPlotWindows::TStore PassStore()
+{
+    return {Form1->RecordCount, Form1->RowCount, Form1->ColumnCount, Form1->Samples,
+            Form1->StoreGeneration()};
+}
+
+void BM_FitAll(benchmark::State &state)
+{
+    StartProgram();
+    const TPlotSelection selection{1, Columns - 1, 1, int(state.range(0))};
+    long double x0, x1, y0, y1;
+    for (auto _ : state) {
+        TPlotFit::Range(selection, PassStore(), {}, x0, x1, y0, y1);
+        benchmark::DoNotOptimize(y1);
+    }
+    state.SetItemsProcessed(state.iterations() * PointsOf(state));
+}
+
+void BM_FitWalkedInExtendedPrecision(benchmark::State &state)
+{
+    StartProgram();
+    const TPlotSelection selection{1, Columns - 1, 1, int(state.range(0))};
+    const TPlotWindows::TStore store = PassStore();
+    for (auto _ : state) {
+        long double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        const auto counts = [&] { return TPlotSelection::TCounts{store.Records, store.Columns}; };
+        selection.ForEachCurve(counts, [&](int r, int c) {
+            for (int row = 0; row < store.Rows; ++row) {
+                const float *sample = store.Samples[r][row];
+                const long double x = sample[0], y = TPlotGeometry::Scaled(sample[c]);
+                if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(y) >= FloatOverflowThreshold)
+                    continue;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            return TPlotSelection::sNext;
+        });
+        benchmark::DoNotOptimize(x0 + x1 + y0 + y1);
+    }
     state.SetItemsProcessed(state.iterations() * PointsOf(state));
 }
 
@@ -276,6 +322,8 @@ BENCHMARK(BM_RasterAlone)->Apply(Sizes);
 BENCHMARK(BM_RasterBatch)->Apply(Sizes);
 BENCHMARK(BM_PassAndBatch)->Apply(Sizes);
 BENCHMARK(BM_MappingAlone)->Apply(Sizes);
+BENCHMARK(BM_FitAll)->Apply(Sizes);
+BENCHMARK(BM_FitWalkedInExtendedPrecision)->Apply(Sizes);
 BENCHMARK(BM_MappingBesideAnother)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_MappingAloneSse2)->Arg(Period)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_YieldsOfAPass)->Unit(benchmark::kMillisecond);
@@ -308,6 +356,13 @@ class TSummary : public TRunTimes {
             "mapping 1 M points beside another thread: %.2f x the time alone (near 1: the helper had a core "
             "of its own)\n",
             Median("BM_MappingBesideAnother", "100") / Median("BM_MappingAlone", "100"));
+        for (const auto &[size, points] : {std::pair{"100", "1 M"}, std::pair{"1000", "10 M"}}) {
+            const double fit = Median("BM_FitAll", size), pass = Median("BM_PlotPass", size);
+            std::printf(
+                "fit all over %s points: %.1f ms, %.3f of a pass (goal: at most 0.1); the walk of every "
+                "sample in extended precision, as it was: %.1f ms\n",
+                points, fit, fit / pass, Median("BM_FitWalkedInExtendedPrecision", size));
+        }
         std::printf("10 M / 1 M points, pass: median %.2f, fastest %.2f (linear: 10)\n",
                     Median("BM_PlotPass", "1000") / Median("BM_PlotPass", "100"),
                     Fastest("BM_PlotPass", "1000") / Fastest("BM_PlotPass", "100"));

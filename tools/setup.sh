@@ -44,7 +44,7 @@ thread_checks() {
     cmake --build build-tsan -j "$jobs" --target tarnell-drive tarnell-monkey tarnell-gen app_tests loader_tests
     # The load's progress and cancel, and the pass's Esc, with Qt's own threads as the monkey sees them.
     TSAN_OPTIONS="suppressions=$PWD/tests/monkey/tsan.supp" ctest --test-dir build-tsan \
-        -R '^(monkey|CurveMapper|WorkProgress|DataFileTest.Progress|scenario.(load|plot)-progress)' \
+        -R '^(monkey|CurveMapper|PlotFit|WorkProgress|DataFileTest.Progress|scenario.(load|plot)-progress)' \
         --output-on-failure -j "$jobs"
 }
 
