@@ -42,7 +42,7 @@ template <class TCall> void TPlotModel::Tell(TCall Call)
         Call(*observers_[i]);
 }
 
-void TPlotModel::CanvasFilled(bool PassStart)
+void TPlotModel::Filled(bool PassStart)
 {
     if (PassStart) pass_ = TPlotPass();
     Tell([&](TPlotObserver &O) { O.CanvasFilled(PassStart); });
@@ -69,8 +69,8 @@ std::int64_t CurveCount(const TPlotSelection &Selection, const TPlotWindows::TSt
 
 } // namespace
 
-TPlotModel::TPassRun TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
-                                            std::uint64_t StoreGeneration)
+void TPlotModel::PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
+                            std::uint64_t StoreGeneration)
 {
     pass_.Plotted = true;
     pass_.View = View;
@@ -83,7 +83,6 @@ TPlotModel::TPassRun TPlotModel::PassBegins(const TViewParameters &View, const T
     if (passes_++ == 0) stop_ = false;
     TWorkProgress::Instance().Begin(TWorkProgress::wPass, "",
                                     windows_ ? CurveCount(Selection, windows_->Store()) : 0);
-    return TPassRun(*this);
 }
 
 void TPlotModel::RunEnds()

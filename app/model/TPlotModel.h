@@ -75,23 +75,41 @@ class TPlotModel {
     // Asked by the pass after each yield; a Ctrl+C of a headless run too.
     bool StopRequested() const;
 
-    // A pass from its beginning to its end, however it ends; its progress
-    // is the innermost work while it runs.
+    // A pass from the whitening of its canvas to its end, however it ends:
+    // done, stopped, failed, or nested in another. Begins tells the model the
+    // view and selection the pass read; from then its progress is the
+    // innermost work and Esc reaches it.
     class TPassRun {
       public:
         explicit TPassRun(TPlotModel &Model) : model_(Model) {}
         TPassRun(const TPassRun &) = delete;
         TPassRun &operator=(const TPassRun &) = delete;
-        ~TPassRun() { model_.RunEnds(); }
+        ~TPassRun()
+        {
+            if (begun_) model_.RunEnds();
+            model_.PassEnds();
+        }
+        void Begins(const TViewParameters &View, const TPlotSelection &Selection,
+                    std::uint64_t StoreGeneration)
+        {
+            model_.PassBegins(View, Selection, StoreGeneration);
+            begun_ = true;
+        }
 
       private:
         TPlotModel &model_;
+        bool begun_ = false;
     };
 
     // ---- told by the pass and by Clear, as TPlotObserver describes
-    void CanvasFilled(bool PassStart);
-    [[nodiscard]] TPassRun PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
-                                      std::uint64_t StoreGeneration);
+    // Clear whitened the canvas.
+    void CanvasFilled() { Filled(false); }
+    // A pass whitened the canvas: the last pass is empty now.
+    [[nodiscard]] TPassRun PassStarts()
+    {
+        Filled(true);
+        return TPassRun(*this);
+    }
     void AxisLine(TPoint From, TPoint To);
     void Label(TPoint TopLeft, const String &Text);
     // The look of the curve at Record, Column: asked by the pass before it
@@ -105,14 +123,15 @@ class TPlotModel {
     void CurveEnd();
     // Samples of the current curve that a log axis had no place for.
     void SamplesLeftOut(std::size_t Count) { pass_.LeftOut += Count; }
-    // However a pass leaves, once it has whitened the canvas: done, stopped,
-    // failed, or nested in another.
-    void PassEnds();
 
   private:
     template <class TCall> void Tell(TCall Call);
+    void Filled(bool PassStart);
+    void PassBegins(const TViewParameters &View, const TPlotSelection &Selection,
+                    std::uint64_t StoreGeneration);
     // A pass begun ends: the stop request and the pass's progress with it.
     void RunEnds();
+    void PassEnds();
 
     TPlotWindows *windows_ = nullptr;
     TPlotPass pass_;

@@ -87,7 +87,7 @@ void TForm1::BitBtn4Click(TObject *)
 {
     Form2->Image1->Canvas->Brush->Color = clWhite;
     Form2->Image1->Canvas->FillRect(Rect(0, 0, G::CanvasWidth, G::CanvasHeight));
-    TPlotModel::Instance().CanvasFilled(false);
+    TPlotModel::Instance().CanvasFilled();
 }
 
 void TForm1::Edit3Change(TObject *) {}
@@ -278,12 +278,8 @@ void TForm1::BitBtn2Click(TObject *)
     Form2->Visible = true;
     Form2->Image1->Canvas->Brush->Color = clWhite;
     Form2->Image1->Canvas->FillRect(Rect(0, 0, G::CanvasWidth, G::CanvasHeight));
-    model.CanvasFilled(true);
-    // However the pass leaves, its observers learn that it has.
-    struct TPassEnd {
-        TPlotModel &Model;
-        ~TPassEnd() { Model.PassEnds(); }
-    } passEnd{model};
+    // However the pass leaves from here, its observers learn that it has.
+    TPlotModel::TPassRun run = model.PassStarts();
 
     TViewParameters view;
     view.Read(TDialogViewAccess::Get(), G::XSpan, G::YSpan);
@@ -293,7 +289,7 @@ void TForm1::BitBtn2Click(TObject *)
     if (!scales.Linear())
         TLogView::Apply(view, TDialogViewAccess::Get(), scales, selection,
                         {RecordCount, RowCount, ColumnCount, Samples, storeGeneration_});
-    const TPlotModel::TPassRun run = model.PassBegins(view, selection, storeGeneration_);
+    run.Begins(view, selection, storeGeneration_);
 
     TCanvas &canvas = *Form2->Image1->Canvas;
     PaintAxesAndLabel(canvas, view, model, scales);
