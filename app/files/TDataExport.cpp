@@ -9,6 +9,7 @@
 #include "TApplication.h"
 #include "TPlotGeometry.h"
 #include "TPlotModel.h"
+#include "TSaveAs.h"
 #include "TSaveDialog.h"
 #include "TWholeFile.h"
 
@@ -78,31 +79,14 @@ void TDataExport::Ask()
     TPlotWindows &windows = TPlotModel::Instance().Windows();
     if (!TPlotModel::Instance().LastPass().Plotted) return;
     static TSaveDialog dialog;
-    dialog.Title = "导出数据";
+    TSaveAs::InProgramWords(dialog, "导出数据");
     // The two types differ in the rows written, not in the name's end.
     dialog.FileTypes = {{"CSV 表格，视图内的行", ".csv"}, {"CSV 表格，全部行", ".csv"}};
-    dialog.LookInLabel = "查找范围：";
-    dialog.FileNameLabel = "文件名：";
-    dialog.FileTypeLabel = "保存类型：";
-    dialog.SaveButton = "保存";
-    dialog.CancelButton = "取消";
-    dialog.Language = "zh_CN";
-    dialog.ReplaceQuestion = "%s 已存在，要替换它吗？";
     // Inside the view when one is in force, every row otherwise.
     const TDialogView view = windows.View();
     dialog.InitialType = view.XEnd ? 0 : 1;
-    if (g_lastExported.empty()) {
-        const String data = windows.CurrentFile();
-        const auto slash = data.rfind('/');
-        const auto dot = data.rfind('.');
-        const bool hasExtension = dot != String::npos && (slash == String::npos || dot > slash + 1);
-        dialog.FileName = (data.empty()   ? String("data")
-                           : hasExtension ? data.substr(0, dot)
-                                          : data) +
-                          ".csv";
-    } else {
-        dialog.FileName = g_lastExported;
-    }
+    dialog.FileName =
+        g_lastExported.empty() ? TSaveAs::BesideData(windows.CurrentFile(), ".csv", "data") : g_lastExported;
     dialog.Execute(windows.Window(TPlotWindows::wPlot), [](const String &Path, int Type, int) {
         Application->Deliver([&] {
             Write(Path, Type == 0);

@@ -7,6 +7,7 @@
 #include "TPlotExport.h"
 #include "TPlotModel.h"
 #include "TReloadWorker.h"
+#include "TSaveAs.h"
 #include "TSaveDialog.h"
 #include "TSettings.h"
 
@@ -26,13 +27,7 @@ TPlotWindows &Windows()
 String SuggestedName()
 {
     if (!g_lastSaved.empty()) return g_lastSaved;
-    const String data = Windows().CurrentFile();
-    const String extension = TPictureFormats::All().front().Extension;
-    if (data.empty()) return "plot" + extension;
-    const auto slash = data.rfind('/');
-    const auto dot = data.rfind('.');
-    const bool hasExtension = dot != String::npos && (slash == String::npos || dot > slash + 1);
-    return (hasExtension ? data.substr(0, dot) : data) + extension;
+    return TSaveAs::BesideData(Windows().CurrentFile(), TPictureFormats::All().front().Extension, "plot");
 }
 
 } // namespace
@@ -69,17 +64,10 @@ void TShortcuts::SavePicture()
 {
     if (!Windows().Picture()) return;
     static TSaveDialog dialog;
-    dialog.Title = "保存图像";
+    TSaveAs::InProgramWords(dialog, "保存图像");
     dialog.FileTypes.clear();
     for (const TPictureFormats::TEntry &format : TPictureFormats::All())
         dialog.FileTypes.push_back({format.Label, format.Extension});
-    dialog.LookInLabel = "查找范围：";
-    dialog.FileNameLabel = "文件名：";
-    dialog.FileTypeLabel = "保存类型：";
-    dialog.SaveButton = "保存";
-    dialog.CancelButton = "取消";
-    dialog.Language = "zh_CN";
-    dialog.ReplaceQuestion = "%s 已存在，要替换它吗？";
     dialog.FileName = SuggestedName();
     dialog.ChoiceLabel = "放大：";
     dialog.Choices.clear();

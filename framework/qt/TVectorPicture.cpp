@@ -134,25 +134,31 @@ void TVectorPicture::Polyline(const TPoint *Points, std::size_t Count, TColor Co
     peer_->Painter.drawPolyline(points.data(), int(points.size()));
 }
 
-void TVectorPicture::Ellipse(const TRect &Box, TColor Outline, TColor Fill, TPenStyle Style)
+namespace {
+
+// The box's figure through its pixels' centres: its last column and row are
+// outside it, as on the canvas; corners in either order.
+QRectF Inside(const TRect &Box)
 {
     const int left = std::min(Box.Left, Box.Right), right = std::max(Box.Left, Box.Right);
     const int top = std::min(Box.Top, Box.Bottom), bottom = std::max(Box.Top, Box.Bottom);
+    return QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0));
+}
+
+} // namespace
+
+void TVectorPicture::Ellipse(const TRect &Box, TColor Outline, TColor Fill, TPenStyle Style)
+{
     peer_->Painter.setPen(PenOf(Outline, Style));
     peer_->Painter.setBrush(ToQColor(Fill));
-    // The box's last column and row are outside it, as on the canvas.
-    peer_->Painter.drawEllipse(
-        QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0)));
+    peer_->Painter.drawEllipse(Inside(Box));
 }
 
 void TVectorPicture::Rectangle(const TRect &Box, TColor Outline, TColor Fill, TPenStyle Style)
 {
-    const int left = std::min(Box.Left, Box.Right), right = std::max(Box.Left, Box.Right);
-    const int top = std::min(Box.Top, Box.Bottom), bottom = std::max(Box.Top, Box.Bottom);
     peer_->Painter.setPen(PenOf(Outline, Style));
     peer_->Painter.setBrush(ToQColor(Fill));
-    peer_->Painter.drawRect(
-        QRectF(left + 0.5, top + 0.5, std::max(right - left - 1, 0), std::max(bottom - top - 1, 0)));
+    peer_->Painter.drawRect(Inside(Box));
 }
 
 void TVectorPicture::Text(TPoint TopLeft, const String &Text, int CellWidth, int CellHeight, int Baseline,
