@@ -26,6 +26,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TBenchStore.h"
 #include "TMemorySettings.h"
 #include "TPlotLegend.h"
 #include "TPlotModel.h"
@@ -62,17 +63,7 @@ void StartProgram(int Curves = MostCurves)
                 table.Samples[r][j][k] =
                     static_cast<float>(0.001 * (1.0 + std::sin(j * (20.0 / Rows) + (r % 100) * 0.1 + k)));
         }
-    Form1->ReplaceStore(std::move(table));
-    Form1->OpenDialog1->FileName = String("bench.dat");
-    Form3->CheckBox1->Checked = true;
-    Form3->CheckBox2->Checked = true;
-    Form3->Edit3->Text = "0";
-    Form3->Edit4->Text = "750";
-    Form3->Edit5->Text = "0";
-    Form3->Edit6->Text = "600";
-    Form1->Edit2->Text = "1";
-    Form1->Edit3->Text = String(std::to_string(Columns - 1));
-    Form1->Edit4->Text = "1";
+    TBenchStore::Install(std::move(table));
 }
 
 void SelectCurves(std::int64_t Curves)

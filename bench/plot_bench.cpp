@@ -26,6 +26,7 @@
 #include "Picu.h"
 #include "Picu2.h"
 #include "TApplication.h"
+#include "TBenchStore.h"
 #include "TDialogViewAccess.h"
 #include "TPlotFit.h"
 #include "TPlotGeometry.h"
@@ -63,18 +64,7 @@ void StartProgram()
         for (int j = 0; j < Rows; ++j)
             for (int k = 0; k < Columns; ++k)
                 table.Samples[r][j][k] = Sample(r, j, k);
-    Form1->ReplaceStore(std::move(table));
-    Form1->OpenDialog1->FileName = String("bench.dat");
-    // Both ends in force around the data.
-    Form3->CheckBox1->Checked = true;
-    Form3->CheckBox2->Checked = true;
-    Form3->Edit3->Text = "0";
-    Form3->Edit4->Text = "750";
-    Form3->Edit5->Text = "0";
-    Form3->Edit6->Text = "600";
-    Form1->Edit2->Text = "1";
-    Form1->Edit3->Text = String(std::to_string(Columns - 1));
-    Form1->Edit4->Text = "1";
+    TBenchStore::Install(std::move(table));
 }
 
 // The points of one period of records as the pass maps them, curve by curve.
