@@ -8,25 +8,13 @@ check=$2
 export LC_ALL=C.UTF-8
 T=$(mktemp -d)
 trap 'chmod -R u+w "$T"; rm -rf "$T"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/runs.sh"
 
-# run NAME STATUS STDERR ARG...: as in render.sh.
+# run NAME STATUS STDERR ARG...: tarnell with ARG..., checked as check_run does.
 run() {
     name=$1 status=$2 expected=$3
     shift 3
-    "$tarnell" "$@" >"$T/$name.out" 2>"$T/$name.err"
-    got=$?
-    [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status ($*)"
-    printf '%s' "$expected" | sed "s|\$T|$T|g" >"$T/$name.want"
-    [ -n "$expected" ] && echo >>"$T/$name.want"
-    cmp -s "$T/$name.want" "$T/$name.err" || {
-        fail "$name: standard error differs:"
-        diff "$T/$name.want" "$T/$name.err"
-    }
+    check_run "$name" "$status" "$expected" "$tarnell" "$@"
 }
 
 data=examples/damped.dat

@@ -15,30 +15,11 @@ export LC_ALL=C.UTF-8
 T=$(mktemp -d)
 disk=
 trap '[ -n "$disk" ] && umount "$disk"; chmod -R u+w "$T"; rm -rf "$T"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/runs.sh"
 skip() {
     echo "skipped: $*"
 }
 
-# run NAME STATUS STDERR COMMAND...: COMMAND's exit status and its whole
-# standard error ("" for none), with $T for the scratch folder.
-run() {
-    name=$1 status=$2 expected=$3
-    shift 3
-    timeout 60 "$@" >"$T/$name.out" 2>"$T/$name.err"
-    got=$?
-    [ "$got" = "$status" ] || fail "$name: exit status $got, expected $status"
-    printf '%s' "$expected" | sed "s|\$T|$T|g" >"$T/$name.want"
-    [ -n "$expected" ] && echo >>"$T/$name.want"
-    cmp -s "$T/$name.want" "$T/$name.err" || {
-        fail "$name: standard error differs:"
-        diff "$T/$name.want" "$T/$name.err" | cut -c1-300
-    }
-}
 # Under an address-space limit of about 8 GB: limited COMMAND...
 limited="ulimit -v 8000000 && exec \"\$0\" \"\$@\""
 kind() {
@@ -61,30 +42,30 @@ n248=$T/$(printf '%0244d' 0).png n255=$T/$(printf '%0251d' 0).png n256=$T/$(prin
 long=$(printf 'x%.0s' $(seq 300)) cut=$(printf 'x%.0s' $(seq 197))... cutOption=--$(printf 'x%.0s' $(seq 195))...
 
 #   name            status  standard error                                                      command
-run fifo-file       1 'tarnell: Cannot read $T/fifo: not a regular file.'                          "$tarnell" --render "$T/o.png" "$T/fifo"
-run device-file     1 'tarnell: Cannot read $T/null: not a regular file.'                          "$tarnell" --render "$T/o.png" "$T/null"
-run same-path       1 'tarnell: Cannot write $T/d.svg: it is the data file $T/d.svg.'              "$tarnell" --render "$T/d.svg" "$T/d.svg"
-run same-other-path 1 'tarnell: Cannot write $T/./d.svg: it is the data file $T/d.svg.'            "$tarnell" --render "$T/./d.svg" "$T/d.svg"
-run same-hard-link  1 'tarnell: Cannot write $T/hard.svg: it is the data file $T/d.svg.'           "$tarnell" --render "$T/hard.svg" "$T/d.svg"
-run same-symlink    1 'tarnell: Cannot write $T/sym.svg: it is the data file $T/d.svg.'            "$tarnell" --render "$T/sym.svg" "$T/d.svg"
-run read-only-out   1 'tarnell: Cannot write $T/ro.png: Permission denied.'                        "$tarnell" --render "$T/ro.png" "$data"
-run device-out      1 'tarnell: Cannot write $T/null.png: not a regular file.'                     "$tarnell" --render "$T/null.png" "$data"
-run pipe-out        1 'tarnell: Cannot write $T/pipe.png: not a regular file.'                     "$tarnell" --render "$T/pipe.png" "$data"
-run symlink-out     0 ''                                                                             "$tarnell" --render "$T/link.png" "$data"
-run dangling-out    0 ''                                                                             "$tarnell" --render "$T/dangling.png" "$data"
-run name-248        0 ''                                                                             "$tarnell" --render "$n248" "$data"
-run name-255        0 ''                                                                             "$tarnell" --render "$n255" "$data"
-run name-256        1 "tarnell: Cannot write $n256: File name too long."                             "$tarnell" --render "$n256" "$data"
-run empty-file      0 'tarnell: nothing plotted: the file holds no records'                         "$tarnell" --render "$T/empty.png" "$T/empty.dat"
-run records-outside 0 "tarnell: nothing plotted: records 7-9 are outside the file's 3 records"       "$tarnell" --render "$T/records.png" "$data" --records 7-9
-run columns-outside 0 "tarnell: nothing plotted: column 9 is outside the file's 4 value columns"    "$tarnell" --render "$T/columns.png" "$data" --columns 9
-run records-none    0 'tarnell: nothing plotted: records 3-1 select none'                           "$tarnell" --render "$T/none.png" "$data" --records 3-1
-run abscissa        0 ''                                                                             "$tarnell" --render "$T/abscissa.png" "$data" --columns 0
-run long-value      1 "tarnell: '$cut' is not a valid floating point value."                         "$tarnell" --render "$T/o.png" "$data" --x-zoom "$long"
-run long-range      1 "tarnell: '$cut' is not a valid integer value."                                "$tarnell" --render "$T/o.png" "$data" --records "1-$long"
-run long-option     2 "tarnell: unknown option $cutOption
+check_run fifo-file       1 'tarnell: Cannot read $T/fifo: not a regular file.'                          "$tarnell" --render "$T/o.png" "$T/fifo"
+check_run device-file     1 'tarnell: Cannot read $T/null: not a regular file.'                          "$tarnell" --render "$T/o.png" "$T/null"
+check_run same-path       1 'tarnell: Cannot write $T/d.svg: it is the data file $T/d.svg.'              "$tarnell" --render "$T/d.svg" "$T/d.svg"
+check_run same-other-path 1 'tarnell: Cannot write $T/./d.svg: it is the data file $T/d.svg.'            "$tarnell" --render "$T/./d.svg" "$T/d.svg"
+check_run same-hard-link  1 'tarnell: Cannot write $T/hard.svg: it is the data file $T/d.svg.'           "$tarnell" --render "$T/hard.svg" "$T/d.svg"
+check_run same-symlink    1 'tarnell: Cannot write $T/sym.svg: it is the data file $T/d.svg.'            "$tarnell" --render "$T/sym.svg" "$T/d.svg"
+check_run read-only-out   1 'tarnell: Cannot write $T/ro.png: Permission denied.'                        "$tarnell" --render "$T/ro.png" "$data"
+check_run device-out      1 'tarnell: Cannot write $T/null.png: not a regular file.'                     "$tarnell" --render "$T/null.png" "$data"
+check_run pipe-out        1 'tarnell: Cannot write $T/pipe.png: not a regular file.'                     "$tarnell" --render "$T/pipe.png" "$data"
+check_run symlink-out     0 ''                                                                             "$tarnell" --render "$T/link.png" "$data"
+check_run dangling-out    0 ''                                                                             "$tarnell" --render "$T/dangling.png" "$data"
+check_run name-248        0 ''                                                                             "$tarnell" --render "$n248" "$data"
+check_run name-255        0 ''                                                                             "$tarnell" --render "$n255" "$data"
+check_run name-256        1 "tarnell: Cannot write $n256: File name too long."                             "$tarnell" --render "$n256" "$data"
+check_run empty-file      0 'tarnell: nothing plotted: the file holds no records'                         "$tarnell" --render "$T/empty.png" "$T/empty.dat"
+check_run records-outside 0 "tarnell: nothing plotted: records 7-9 are outside the file's 3 records"       "$tarnell" --render "$T/records.png" "$data" --records 7-9
+check_run columns-outside 0 "tarnell: nothing plotted: column 9 is outside the file's 4 value columns"    "$tarnell" --render "$T/columns.png" "$data" --columns 9
+check_run records-none    0 'tarnell: nothing plotted: records 3-1 select none'                           "$tarnell" --render "$T/none.png" "$data" --records 3-1
+check_run abscissa        0 ''                                                                             "$tarnell" --render "$T/abscissa.png" "$data" --columns 0
+check_run long-value      1 "tarnell: '$cut' is not a valid floating point value."                         "$tarnell" --render "$T/o.png" "$data" --x-zoom "$long"
+check_run long-range      1 "tarnell: '$cut' is not a valid integer value."                                "$tarnell" --render "$T/o.png" "$data" --records "1-$long"
+check_run long-option     2 "tarnell: unknown option $cutOption
 Try 'tarnell --help' for more information."                                                          "$tarnell" --render "$T/o.png" "$data" "--$long=1"
-run long-out        2 "tarnell: the picture's name must end in .png, .svg or .pdf: $cut
+check_run long-out        2 "tarnell: the picture's name must end in .png, .svg or .pdf: $cut
 Try 'tarnell --help' for more information."                                                          "$tarnell" --render "$long" "$data"
 
 [ "$(head -c 14 "$T/d.svg")" = "Tarnell sample" ] || fail "the data file was replaced: $(head -c 20 "$T/d.svg")"
@@ -106,10 +87,10 @@ if [ "$sanitized" = 1 ]; then
 elif ! { printf '%116s\r\n   1   2\r\n' "huge" >"$T/huge.dat" && truncate -s 100G "$T/huge.dat"; }; then
     skip "out of memory: no sparse file of 100 GB here"
 else
-    run oom-render 1 'tarnell: Cannot read $T/huge.dat: not enough memory.' \
+    check_run oom-render 1 'tarnell: Cannot read $T/huge.dat: not enough memory.' \
         sh -c "$limited" "$tarnell" --render "$T/o.png" "$T/huge.dat"
     printf 'drop Form1 %s\nstore\ndrop Form1 %s\nstore\ncaption Form1\n' "$data" "$T/huge.dat" >"$T/oom.drive"
-    run oom-driver 0 '' sh -c "$limited" "$driver" "$T/oom.drive"
+    check_run oom-driver 0 '' sh -c "$limited" "$driver" "$T/oom.drive"
     printf '%s\n' "store: 3 100 5" "error: Tarnell: Cannot read $T/huge.dat: not enough memory." "store: 3 100 5" \
         "caption Form1: 3--4--$data" | diff - "$T/oom-driver.out" || fail "oom-driver: the session did not keep its store"
 fi
@@ -124,7 +105,7 @@ else
     head -c 49152 /dev/zero >"$disk/filler"
     for format in svg pdf png; do
         printf 'old' >"$disk/o.$format"
-        run "full-$format" 1 "tarnell: Cannot write \$T/disk/o.$format: No space left on device." \
+        check_run "full-$format" 1 "tarnell: Cannot write \$T/disk/o.$format: No space left on device." \
             "$tarnell" --render "$disk/o.$format" "$data" --columns 1-4 --records 1-3
         [ "$(cat "$disk/o.$format")" = old ] || fail "full-$format: the older OUT changed"
     done
@@ -179,7 +160,7 @@ done
 mkdir "$T/stale"
 printf 'part' >"$T/stale/.o.png.tarnell-a1B2c3" && touch -d '2 minutes ago' "$T/stale/.o.png.tarnell-a1B2c3"
 printf 'part' >"$T/stale/.o.png.tarnell-fresh1"
-run stale-removed 0 '' "$tarnell" --render "$T/stale/o.png" "$data"
+check_run stale-removed 0 '' "$tarnell" --render "$T/stale/o.png" "$data"
 [ "$(ls -A "$T/stale" | tr '\n' ' ')" = ".o.png.tarnell-fresh1 o.png " ] || fail "stale temporaries: $(ls -A "$T/stale")"
 rm -f "$T/stale/.o.png.tarnell-fresh1"
 

@@ -9,11 +9,7 @@ driver=$2
 export LC_ALL=C.UTF-8
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/runs.sh"
 
 data=tests/scenarios/data/log-decay.dat
 # The palette: the same colours whichever pass it is.
