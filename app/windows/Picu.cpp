@@ -281,13 +281,14 @@ void TForm1::BitBtn2Click(TObject *)
     // However the pass leaves from here, its observers learn that it has.
     TPlotModel::TPassRun run = model.PassStarts();
 
+    const TDialogView dialog = TDialogViewAccess::Get();
     TViewParameters view;
-    view.Read(TDialogViewAccess::Get(), G::XSpan, G::YSpan);
+    view.Read(dialog, G::XSpan, G::YSpan);
     const TPlotSelection selection =
         TPlotSelection::Read({Edit2->Text, Edit3->Text, Edit4->Text, Edit5->Text});
     const TAxisScales scales = model.Scales();
     if (!scales.Linear())
-        TLogView::Apply(view, TDialogViewAccess::Get(), scales, selection,
+        TLogView::Apply(view, dialog, scales, selection,
                         {RecordCount, RowCount, ColumnCount, Samples, storeGeneration_});
     run.Begins(view, selection, storeGeneration_);
 
